@@ -1,0 +1,95 @@
+#include "audio.h"
+
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+SOUND_SLOT sounds;
+
+void init_audio() {
+    SDL_AudioSpec format = {};
+    format.freq = kAudioRate;
+    format.format = kAudioFormat;
+    format.channels = kAudioChannels;
+    format.samples = kAudioFrames;
+    format.callback = mixaudio;
+    format.userdata = nullptr;
+    // With no obtained format SDL converts to the hardware itself, so the callback always sees
+    // exactly this format.
+    SDL_OpenAudio(&format, nullptr);
+}
+
+void mixaudio(void* /*userdata*/, Uint8* stream, int length) {
+    Uint32 position = sounds.dpos;
+    Uint32 remaining = sounds.dlen - position;
+    Uint32 amount =
+        static_cast<Uint32>(length) < remaining ? static_cast<Uint32>(length) : remaining;
+    // The stream arrives silent, so whatever is not mixed here stays silent.
+    SDL_MixAudio(stream, sounds.data + position, amount, SDL_MIX_MAXVOLUME);
+    sounds.dpos = position + amount;
+}
+
+namespace {
+
+// Converts a loaded WAV into a new buffer in the device format. On failure returns false with
+// nothing allocated and `why` saying what went wrong.
+bool convert_to_device_format(const SDL_AudioSpec& wav_format, const Uint8* wav, Uint32 wav_length,
+                              SDL_AudioCVT* cvt, const char** why) {
+    if (SDL_BuildAudioCVT(cvt, wav_format.format, wav_format.channels, wav_format.freq, AUDIO_S16,
+                          kAudioChannels, kAudioRate) < 0) {
+        *why = SDL_GetError();
+        return false;
+    }
+    std::uint64_t size = static_cast<std::uint64_t>(wav_length) * cvt->len_mult;
+    // The conversion record counts bytes in an int.
+    if (cvt->len_mult < 1 || size > INT_MAX) {
+        *why = "the converted sound is too large";
+        return false;
+    }
+    cvt->buf = static_cast<Uint8*>(std::malloc(size ? size : 1));
+    if (!cvt->buf) {
+        *why = "out of memory";
+        return false;
+    }
+    std::memcpy(cvt->buf, wav, wav_length);
+    cvt->len = static_cast<int>(wav_length);
+    if (SDL_ConvertAudio(cvt) < 0) {
+        *why = SDL_GetError();
+        std::free(cvt->buf);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void PlaySoundA(char* path) {
+    if (sounds.dpos != sounds.dlen) return; // still playing: the request is dropped
+
+    SDL_AudioSpec wav_format;
+    Uint8* wav = nullptr;
+    Uint32 wav_length = 0;
+    if (!SDL_LoadWAV_RW(SDL_RWFromFile(path, "rb"), 1, &wav_format, &wav, &wav_length)) {
+        std::fprintf(stderr, "Couldn't load %s: %s\n", path, SDL_GetError());
+        return;
+    }
+    SDL_AudioCVT cvt;
+    const char* why = nullptr;
+    bool converted = convert_to_device_format(wav_format, wav, wav_length, &cvt, &why);
+    SDL_FreeWAV(wav);
+    if (!converted) {
+        std::fprintf(stderr, "Couldn't convert %s: %s\n", path, why);
+        return;
+    }
+
+    // The slot is free, and the callback never touches a free slot's bytes, so the old buffer
+    // can go before the lock is taken.
+    std::free(sounds.data);
+    SDL_LockAudio();
+    sounds.dpos = 0;
+    sounds.data = cvt.buf;
+    sounds.dlen = static_cast<Uint32>(cvt.len_cvt);
+    SDL_UnlockAudio();
+}

@@ -1,0 +1,34 @@
+// The audio device and its single playback slot.
+#pragma once
+
+#include <SDL.h>
+
+#include <atomic>
+
+// The one sound that can play. The slot is free exactly when dpos equals dlen; a free slot keeps
+// its buffer until the next successful load replaces it.
+struct SOUND_SLOT {
+    Uint8* data; // the converted sound in the device format, from malloc
+    // Advanced by the audio thread and read by the loader's busy test without the audio lock.
+    std::atomic<Uint32> dpos;
+    Uint32 dlen;
+};
+
+extern SOUND_SLOT sounds;
+
+// The device format; a loaded sound is converted to exactly this.
+constexpr int kAudioRate = 22050;
+constexpr Uint16 kAudioFormat = AUDIO_S16LSB;
+constexpr int kAudioChannels = 2;
+constexpr Uint16 kAudioFrames = 512;
+
+// Opens the audio device, paused, with mixaudio as its callback. Failure is not examined: the
+// demo then runs silently.
+void init_audio();
+
+// The device callback: adds the slot's next bytes to the stream at full volume.
+void mixaudio(void* userdata, Uint8* stream, int length);
+
+// Loads a WAV file into the slot, converted to the device format, unless a sound is still
+// playing. Only one thread may call it. A failure prints one line on standard error.
+void PlaySoundA(char* path);

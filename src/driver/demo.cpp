@@ -1,0 +1,41 @@
+#include "demo.h"
+
+#include <cstring>
+
+#include "animate.h"
+#include "colors.h"
+#include "raycast.h"
+#include "scroller.h"
+
+DEMO_STATE start_demo() {
+    DEMO_STATE demo = {};
+    const SPHERE layout[kSphereCount] = {
+        {0, 0, 10, 2, {255, 255, 255}}, {0, 0, 10, 1, {255, 0, 0}},   {0, 0, 10, 0.7, {255, 0, 0}},
+        {0, 0, 10, 0.2, {0, 0, 255}},   {0, 0, 10, 0.5, {0, 0, 255}}, {0, 0, 10, 0.6, {255, 0, 0}},
+        {0, 0, 10, 0.4, {0, 0, 255}},
+    };
+    std::memcpy(demo.spheres, layout, sizeof layout);
+    demo.scene_light = {30, 0, 10, {0, 0, 0}, 100};
+    demo.camera_ray = {0, 0, 0, 0, 0, 1};
+
+    make_string(scroller_text);
+    demo.scroll_period = static_cast<int>(std::strlen(scroller_text)) * kSlotPixels;
+    return demo;
+}
+
+void advance_frame(DEMO_STATE* demo) {
+    demo->frame_angle = (demo->frame_angle + 1) % kFrameCycle;
+    demo->scroll_offset = (demo->scroll_offset + kScrollStep) % demo->scroll_period;
+    animate_scene(demo->frame_angle, demo->spheres, &demo->scene_light);
+}
+
+RGB shade_pixel(DEMO_STATE* demo, int x, int y) {
+    RAY* ray = &demo->camera_ray;
+    // The centre of pixel (x, y) on a plane at distance 1; dz is what the last pixel left.
+    ray->dx = x * (1.0 / 240) + 1.0 / 480 - 2.0 / 3;
+    ray->dy = y * (1.0 / 240) + 1.0 / 480 - 1.0 / 2;
+    normalize_ray(ray);
+    RGB shade = ray_color(ray, demo->spheres, kSphereCount, &demo->scene_light, 0);
+    RGB pattern = rasterbar_color(shade, x, y, demo->frame_angle);
+    return scroller_invert(pattern, x, y, demo->scroll_offset);
+}

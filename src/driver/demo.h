@@ -1,0 +1,30 @@
+// The demo's state and the work of one frame, free of any window or device.
+#pragma once
+
+#include "records.h"
+
+constexpr int kScreenWidth = 320;
+constexpr int kScreenHeight = 240;
+constexpr int kSphereCount = 7;
+constexpr int kFrameCycle = 360;
+constexpr int kScrollStep = 4;
+
+struct DEMO_STATE {
+    SPHERE spheres[kSphereCount];
+    LIGHT scene_light;
+    // One ray for every pixel of every frame: its z direction carries over from pixel to pixel.
+    RAY camera_ray;
+    int frame_angle;   // 0 to 359
+    int scroll_offset; // pixels, a multiple of kScrollStep below scroll_period
+    int scroll_period; // 28 pixels per character of the scroller text
+};
+
+// The start-up layout of the scene and counters; also lays the scroller text out.
+DEMO_STATE start_demo();
+
+// Advances the counters and moves the scene; called before each frame is drawn.
+void advance_frame(DEMO_STATE* demo);
+
+// The displayed colour of pixel (x, y), before narrowing to 8 bits. Pixels must be asked for in
+// raster order, bottom row first and left to right, since each ray inherits the previous z.
+RGB shade_pixel(DEMO_STATE* demo, int x, int y);

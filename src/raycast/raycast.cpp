@@ -1,0 +1,87 @@
+#include "raycast.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double kThreshold = 1e-12;
+constexpr double kNoHit = 65535.0;
+constexpr double kFarthestShaded = 65534.0;
+constexpr int kAmbientIntensity = 15;
+
+} // namespace
+
+EX_POINT intersect_ray_sphere(const RAY* ray, const SPHERE* sphere) {
+    const EX_POINT miss = {0, 0, 0, 0};
+    double ox = ray->x - sphere->x;
+    double oy = ray->y - sphere->y;
+    double oz = ray->z - sphere->z;
+    // The quadratic's leading coefficient is the squared length of a unit direction: 1.
+    double b = 2 * (ox * ray->dx + oy * ray->dy + oz * ray->dz);
+    double q = (ox * ox + oy * oy + oz * oz) - sphere->radius * sphere->radius;
+    double d = b * b - 4 * q;
+    if (!(d > kThreshold)) return miss; // also a NaN discriminant
+
+    double s = std::sqrt(d);
+    double t1 = (s - b) * 0.5;
+    double t2 = (-b - s) * 0.5;
+    double t;
+    int exists;
+    if (t1 == t2) {
+        t = t1;
+        exists = 1;
+    } else {
+        bool near_usable = t2 > kThreshold;
+        bool far_usable = t1 > kThreshold;
+        if (near_usable) {
+            t = t2;
+        } else if (far_usable) {
+            t = t1;
+        } else {
+            return miss;
+        }
+        exists = 2;
+    }
+    return {ray->x + t * ray->dx, ray->y + t * ray->dy, ray->z + t * ray->dz, exists};
+}
+
+RGB ray_color(const RAY* ray, const SPHERE* spheres, int count, const LIGHT* scene_light,
+              int /*unused*/) {
+    const EX_POINT reference = {0, 0, 0, 0};
+    LIGHT ambient = {};
+    ambient.intensity = kAmbientIntensity;
+    LIGHT dark = {};
+    dark.intensity = 0;
+
+    double best_distance = kNoHit;
+    SPHERE nearest = {};
+    EX_POINT hit = {};
+    for (int i = 0; i < count; ++i) {
+        EX_POINT p = intersect_ray_sphere(ray, &spheres[i]);
+        if (!p.exists) continue;
+        double distance = point_distance(reference, p);
+        if (distance < best_distance) {
+            best_distance = distance;
+            nearest = spheres[i];
+            hit = p;
+        }
+    }
+    if (!(best_distance < kFarthestShaded)) return {0, 0, 0};
+
+    // The shadow ray starts exactly on the surface; only the root threshold keeps it from
+    // meeting that surface at its own start, which is what shades a sphere's far side.
+    RAY shadow = {hit.x,
+                  hit.y,
+                  hit.z,
+                  scene_light->x - hit.x,
+                  scene_light->y - hit.y,
+                  scene_light->z - hit.z};
+    normalize_ray(&shadow);
+    RGB lit = light(nearest.color, *scene_light, ambient);
+    for (int i = 0; i < count; ++i) {
+        if (intersect_ray_sphere(&shadow, &spheres[i]).exists) {
+            return light(nearest.color, dark, ambient);
+        }
+    }
+    return lit;
+}

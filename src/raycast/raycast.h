@@ -1,0 +1,13 @@
+// Ray/sphere intersection and the colour seen along a ray.
+#pragma once
+
+#include "records.h"
+
+// The ray's direction must be of unit length. `exists` is 1 when both roots compare equal,
+// 2 when the nearer usable of two distinct roots was taken, 0 for a miss (point 0, 0, 0).
+EX_POINT intersect_ray_sphere(const RAY* ray, const SPHERE* sphere);
+
+// The nearest sphere's colour, lit or in shadow, or black when nothing is hit.
+// `unused` is not read.
+RGB ray_color(const RAY* ray, const SPHERE* spheres, int count, const LIGHT* scene_light,
+              int unused);

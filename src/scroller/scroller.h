@@ -1,0 +1,24 @@
+// The scroller text, laid out once into a strip of glyph cells, and the hit test on that strip.
+#pragma once
+
+#include "font.h"
+
+constexpr int kStringSlots = 1024;
+constexpr int kStringCells = kStringSlots * kGlyphCells;
+// Each cell covers 4 x 4 pixels, so a glyph slot is 28 pixels wide and 32 tall.
+constexpr int kCellPixels = 4;
+constexpr int kSlotPixels = kGlyphColumns * kCellPixels;
+
+// One glyph slot per character of the laid-out text; slot s starts at byte s * kGlyphCells.
+extern unsigned char string[kStringCells];
+
+// The text shown by the demo: 984 characters, zero-terminated.
+extern const char scroller_text[];
+
+// Lays `text` out into `string`, one slot per byte; bytes without a glyph give blank slots.
+// Only the first kStringSlots characters of a longer text fit.
+void make_string(const char* text);
+
+// Whether the point (x, y), in pixels from the top-left of slot 0, lies on a set cell.
+// Points outside the strip answer false.
+bool is_in_string(int x, int y);
