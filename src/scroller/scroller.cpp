@@ -24,7 +24,7 @@ bool is_in_string(int x, int y) {
     if (row < 0 || row >= kGlyphRows) return false;
     int column = (x / kCellPixels) % kGlyphColumns;
     int slot = x / kSlotPixels;
-    int cell = slot * kGlyphCells + row * kGlyphColumns + column;
-    if (cell < 0 || cell >= kStringCells) return false;
-    return string[cell] == 1;
+    // x from -3 to -1 still lands in slot 0, column 0; anything further out is off the strip.
+    if (column < 0 || slot < 0 || slot >= kStringSlots) return false;
+    return string[slot * kGlyphCells + row * kGlyphColumns + column] == 1;
 }
