@@ -1,0 +1,72 @@
+// Whole frames, rendered off-screen through the code the demo runs.
+#include <gtest/gtest.h>
+
+#include <cinttypes>
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include "frame_digest.h"
+#include "render.h"
+
+namespace {
+
+// Checked against an independent rendering written straight from the definitions of the
+// pipeline, and frame 90 by eye.
+const std::map<int, std::uint64_t> kGoldenFrames = {
+    {1, 0xd282be22bee4134cull},   {2, 0x7514b941ce88bb07ull},   {45, 0x5a5fc98c9ea53bddull},
+    {90, 0x02f7baf3db575160ull},  {180, 0x9f1c123740b44874ull}, {359, 0x0947c7d28eaef2f3ull},
+    {360, 0x48f4f7d9d81d05cdull}, {361, 0x0e8f3f76e830a2d4ull},
+};
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+} // namespace
+
+TEST(Frames, GoldenDigestsAcrossTheCycle) {
+    Surface surface(create_frame_surface());
+    ASSERT_TRUE(surface);
+    DEMO_STATE demo = start_demo();
+    for (int frame = 1; frame <= kGoldenFrames.rbegin()->first; ++frame) {
+        draw_next_frame(&demo, surface.get());
+        auto golden = kGoldenFrames.find(frame);
+        if (golden == kGoldenFrames.end()) continue;
+        EXPECT_EQ(golden->second, frame_digest(surface.get())) << "frame " << frame;
+    }
+}
+
+TEST(Frames, CameraDirectionCarriesOverFromPixelToPixel) {
+    Surface surface(create_frame_surface());
+    DEMO_STATE demo = start_demo();
+    advance_frame(&demo);
+    shade_pixel(&demo, 0, 239);
+    EXPECT_NEAR(0.77, demo.camera_ray.dz, 0.01); // the first ray starts from dz = 1
+
+    demo = start_demo();
+    draw_next_frame(&demo, surface.get());
+    double last_dz = demo.camera_ray.dz; // left by pixel (319, 0)
+    shade_pixel(&demo, 0, 239);
+    EXPECT_NEAR(0.56, demo.camera_ray.dz, 0.01);
+    EXPECT_NE(last_dz, demo.camera_ray.dz);
+}
+
+TEST(Frames, RespectsThePitchOfTheSurface) {
+    // A surface with padded rows and another channel order gets the same picture.
+    Surface packed(create_frame_surface());
+    Surface padded(SDL_CreateRGBSurface(SDL_SWSURFACE, kScreenWidth + 13, kScreenHeight, 32,
+                                        0x000000FF, 0x0000FF00, 0x00FF0000, 0));
+    ASSERT_TRUE(padded);
+    DEMO_STATE a = start_demo(), b = start_demo();
+    draw_next_frame(&a, packed.get());
+    draw_next_frame(&b, padded.get());
+    for (int y = 0; y < kScreenHeight; ++y) {
+        for (int x = 0; x < kScreenWidth; ++x) {
+            Uint32 p = static_cast<Uint32*>(packed->pixels)[y * packed->pitch / 4 + x];
+            Uint32 q = static_cast<Uint32*>(padded->pixels)[y * padded->pitch / 4 + x];
+            ASSERT_EQ(p, ((q & 0xFF) << 16) | (q & 0xFF00) | ((q >> 16) & 0xFF)) << x << "," << y;
+        }
+    }
+}
