@@ -201,3 +201,54 @@ TEST_F(Audio, MissingFileSaysSoAndChangesNothing) {
     EXPECT_EQ(400u, sounds.dlen);
     EXPECT_EQ(400u, sounds.dpos.load());
 }
+
+TEST_F(Audio, HeadersThatWouldHurtSdlAreRefused) {
+    const Bytes ima_block(256, 0x11), ms_block(256, 0x00); // MS predictor 0: valid
+    Bytes ms_bad_predictor = ms_block;
+    ms_bad_predictor[0] = 7;
+    Bytes past_end = pcm_wav(16, 2, 22050, noise(64, 1));
+    past_end[40] = 0xFF; // the data chunk claims more than the file holds
+    struct Case {
+        const char* what;
+        Bytes wav;
+        const char* reason; // null: it loads
+    };
+    const Case cases[] = {
+        {"ima adpcm", wav_with_format(adpcm_format(0x11, 1, 8000, 256, 505), ima_block), nullptr},
+        {"ima block align 0", wav_with_format(adpcm_format(0x11, 1, 8000, 0, 505), ima_block),
+         "inconsistent IMA ADPCM blocks"},
+        {"ima samples per block", wav_with_format(adpcm_format(0x11, 1, 8000, 256, 999), ima_block),
+         "inconsistent IMA ADPCM blocks"},
+        {"ms adpcm", wav_with_format(adpcm_format(0x02, 1, 8000, 256, 500), ms_block), nullptr},
+        {"ms predictor 7", wav_with_format(adpcm_format(0x02, 1, 8000, 256, 500), ms_bad_predictor),
+         "invalid MS ADPCM predictor"},
+        {"rate 0", pcm_wav(16, 2, 0, noise(64, 1)), "sample rate out of range"},
+        {"rate 1377", pcm_wav(16, 2, 1377, noise(64, 1)), "sample rate out of range"},
+        {"rate 1378", pcm_wav(16, 2, 1378, noise(64, 1)), nullptr},
+        {"rate 352800", pcm_wav(16, 2, 352800, noise(64, 1)), nullptr},
+        {"rate 352801", pcm_wav(16, 2, 352801, noise(64, 1)), "sample rate out of range"},
+        {"no channels", pcm_wav(16, 0, 22050, noise(64, 1)), "unsupported channel count"},
+        {"three channels", pcm_wav(16, 3, 22050, noise(66, 1)), "unsupported channel count"},
+        {"six channels", pcm_wav(16, 6, 22050, noise(96, 1)), nullptr},
+        {"chunk past the end", past_end, "truncated WAVE file"},
+        {"cut inside a header", Bytes(past_end.begin(), past_end.begin() + 30),
+         "truncated WAVE file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string path = wav_path("case.wav", c.wav);
+        sounds.dpos = sounds.dlen;
+        Uint8* before = sounds.data;
+        testing::internal::CaptureStderr();
+        play(path);
+        std::string said = testing::internal::GetCapturedStderr();
+        if (c.reason) {
+            EXPECT_EQ("Couldn't load " + path + ": " + c.reason + "\n", said);
+            EXPECT_EQ(before, sounds.data);
+        } else {
+            EXPECT_EQ("", said);
+            EXPECT_GT(sounds.dlen, 0u);
+            EXPECT_EQ(0u, sounds.dpos.load());
+        }
+    }
+}

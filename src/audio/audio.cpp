@@ -1,5 +1,7 @@
 #include "audio.h"
 
+#include "wav_header.h"
+
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -71,7 +73,13 @@ void PlaySoundA(char* path) {
     SDL_AudioSpec wav_format;
     Uint8* wav = nullptr;
     Uint32 wav_length = 0;
-    if (!SDL_LoadWAV_RW(SDL_RWFromFile(path, "rb"), 1, &wav_format, &wav, &wav_length)) {
+    SDL_RWops* stream = SDL_RWFromFile(path, "rb");
+    if (const char* problem = wav_header_problem(stream)) {
+        SDL_RWclose(stream);
+        std::fprintf(stderr, "Couldn't load %s: %s\n", path, problem);
+        return;
+    }
+    if (!SDL_LoadWAV_RW(stream, 1, &wav_format, &wav, &wav_length)) {
         std::fprintf(stderr, "Couldn't load %s: %s\n", path, SDL_GetError());
         return;
     }

@@ -1,0 +1,176 @@
+// Malformed WAV files through the loader. Run in the sanitizer build for our own code and, with
+// WAV_FUZZ_STRIDE set, on a sample of the files under valgrind, which also sees inside SDL.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <random>
+
+#include "audio.h"
+#include "wav_files.h"
+
+namespace {
+
+struct Seed {
+    std::string name;
+    Bytes wav;
+};
+
+Bytes sox_wav(const std::string& dir, const std::string& name, const std::string& options) {
+    std::string path = dir + "/" + name;
+    std::string command = "sox -q -n " + options + " " + path + " synth 0.05 sine 440 2>&1";
+    EXPECT_EQ(0, std::system(command.c_str())) << command;
+    return read_file(path);
+}
+
+std::vector<Seed> make_seeds(const std::string& dir) {
+    std::vector<Seed> seeds = {
+        {"u8 mono 8000", pcm_wav(8, 1, 8000, noise(400, 1))},
+        {"u8 stereo 11025", pcm_wav(8, 2, 11025, noise(800, 2))},
+        {"s16 mono 22050", pcm_wav(16, 1, 22050, noise(900, 3))},
+        {"s16 stereo 22050", pcm_wav(16, 2, 22050, noise(1200, 4))},
+        {"s16 stereo 44100", pcm_wav(16, 2, 44100, noise(1600, 5))},
+        {"s16 mono 48000", pcm_wav(16, 1, 48000, noise(700, 6))},
+        {"ima adpcm mono", sox_wav(dir, "ima1.wav", "-r 8000 -c 1 -e ima-adpcm")},
+        {"ima adpcm stereo", sox_wav(dir, "ima2.wav", "-r 22050 -c 2 -e ima-adpcm")},
+        {"ms adpcm mono", sox_wav(dir, "ms1.wav", "-r 11025 -c 1 -e ms-adpcm")},
+        {"ms adpcm stereo", sox_wav(dir, "ms2.wav", "-r 8000 -c 2 -e ms-adpcm")},
+    };
+    for (const Seed& seed : seeds)
+        EXPECT_GT(seed.wav.size(), 44u) << seed.name;
+    return seeds;
+}
+
+std::uint32_t get_u32(const Bytes& b, size_t at) {
+    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
+}
+
+void set_u16(Bytes* b, size_t at, std::uint32_t value) {
+    if (at + 2 > b->size()) return;
+    (*b)[at] = value & 0xFF;
+    (*b)[at + 1] = (value >> 8) & 0xFF;
+}
+
+void set_u32(Bytes* b, size_t at, std::uint32_t value) {
+    set_u16(b, at, value & 0xFFFF);
+    set_u16(b, at + 2, value >> 16);
+}
+
+// Offsets of every chunk header (id, then 32-bit size) after the RIFF header.
+std::vector<size_t> chunk_offsets(const Bytes& wav) {
+    std::vector<size_t> offsets;
+    for (size_t at = 12; at + 8 <= wav.size();) {
+        offsets.push_back(at);
+        std::uint64_t next = at + 8 + static_cast<std::uint64_t>(get_u32(wav, at + 4));
+        at = static_cast<size_t>(next + (next & 1));
+        if (next > wav.size()) break;
+    }
+    return offsets;
+}
+
+std::vector<Bytes> mutations(const Bytes& seed, std::uint32_t random_seed) {
+    std::vector<Bytes> out;
+    std::vector<size_t> chunks = chunk_offsets(seed);
+    size_t header_end = chunks.empty() ? 44 : chunks.back() + 8;
+    for (size_t length = 0; length <= std::min(seed.size(), header_end + 16); ++length)
+        out.emplace_back(seed.begin(), seed.begin() + length);
+
+    std::vector<size_t> size_fields = {4};
+    for (size_t chunk : chunks)
+        size_fields.push_back(chunk + 4);
+    for (size_t field : size_fields) {
+        std::uint32_t past_end = static_cast<std::uint32_t>(seed.size() - (field + 4)) + 1;
+        for (std::uint32_t value : {0u, past_end, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
+            out.push_back(seed);
+            set_u32(&out.back(), field, value);
+        }
+    }
+    const size_t fmt = 20; // the fmt chunk's fields follow its header at 12
+    struct Field {
+        size_t offset;
+        int width;
+    };
+    const Field format_fields[] = {{0, 2},  {2, 2},  {4, 4},  {8, 4}, {12, 2},
+                                   {14, 2}, {16, 2}, {18, 2}, {20, 2}};
+    for (const Field& field : format_fields) {
+        for (std::uint32_t value :
+             {0u, 1u, 3u, 0x80u, 0x7FFFu, 0xFFFFu, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
+            out.push_back(seed);
+            if (field.width == 2) {
+                set_u16(&out.back(), fmt + field.offset, value);
+            } else {
+                set_u32(&out.back(), fmt + field.offset, value);
+            }
+        }
+    }
+    std::mt19937 random(random_seed);
+    for (int i = 0; i < 900; ++i) {
+        Bytes wav = seed;
+        int flips = 1 + random() % 8;
+        for (int f = 0; f < flips; ++f) {
+            // Mostly in the headers, where the loader makes its decisions.
+            size_t limit = random() % 4 ? std::min(wav.size(), header_end + 8) : wav.size();
+            wav[random() % limit] ^= 1 << (random() % 8);
+        }
+        out.push_back(wav);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(WavFuzz, MalformedFilesNeverHurtTheSlot) {
+    char dir[] = "/tmp/wav_fuzz.XXXXXX";
+    ASSERT_TRUE(mkdtemp(dir));
+    const std::string path = std::string(dir) + "/case.wav";
+    const char* stride_text = std::getenv("WAV_FUZZ_STRIDE");
+    const int stride = stride_text ? std::max(1, std::atoi(stride_text)) : 1;
+    // Names each case before it is tried, to find the one that brings a crash.
+    const bool trace = std::getenv("WAV_FUZZ_TRACE") != nullptr;
+
+    int files = 0, loaded = 0, refused = 0;
+    std::uint32_t random_seed = 1;
+    for (const Seed& seed : make_seeds(dir)) {
+        for (const Bytes& wav : mutations(seed.wav, random_seed++)) {
+            if (files++ % stride != 0) continue;
+            ASSERT_TRUE(write_file(path, wav));
+            if (trace) std::fprintf(stderr, "case %d: %s\n", files - 1, seed.name.c_str());
+            // A played-out slot: the next load may replace it.
+            sounds.dpos = sounds.dlen;
+            Uint8* before = sounds.data;
+            Uint32 length_before = sounds.dlen;
+            testing::internal::CaptureStderr();
+            PlaySoundA(const_cast<char*>(path.c_str()));
+            std::string said = testing::internal::GetCapturedStderr();
+            if (sounds.dpos == sounds.dlen && sounds.data == before &&
+                sounds.dlen == length_before) {
+                // Refused: one line saying so (an empty sound is the one silent success).
+                ++refused;
+                if (!said.empty()) {
+                    EXPECT_EQ(1, std::count(said.begin(), said.end(), '\n')) << said;
+                    EXPECT_EQ(0u, said.rfind("Couldn't ", 0)) << said;
+                }
+                continue;
+            }
+            ++loaded;
+            ASSERT_EQ(0u, sounds.dpos.load()) << seed.name;
+            ASSERT_EQ("", said) << seed.name;
+            // Play it out through the callback: every byte of the sound is read once.
+            Bytes stream(4096);
+            while (sounds.dpos != sounds.dlen) {
+                std::fill(stream.begin(), stream.end(), 0);
+                mixaudio(nullptr, stream.data(), static_cast<int>(stream.size()));
+            }
+        }
+    }
+    std::free(sounds.data);
+    sounds.data = nullptr;
+    sounds.dpos = sounds.dlen = 0;
+    std::system((std::string("rm -rf ") + dir).c_str());
+    std::printf("wav fuzz: %d files made, %d tried, %d loaded, %d refused\n", files,
+                loaded + refused, loaded, refused);
+    if (stride == 1) {
+        EXPECT_GE(files, 10000);
+    }
+}
