@@ -4,6 +4,11 @@
 # usage: x11_test.sh DEMO   (run inside xvfb-run)
 set -u
 demo=$1
+# The server may still be coming up under load.
+for _ in $(seq 100); do
+    xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.1
+done
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$demo" &
 pid=$!
 trap 'kill $pid 2>/dev/null' EXIT
