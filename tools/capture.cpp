@@ -54,10 +54,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     DEMO_STATE demo = start_demo();
+    FAST_RENDERER* renderer = create_fast_renderer(2);
     int last = *std::max_element(frames.begin(), frames.end());
+    int status = 0;
     // Every frame before the last is drawn too: each one's rays depend on the previous frame.
-    for (int frame = 1; frame <= last; ++frame) {
-        draw_next_frame(&demo, surface);
+    for (int frame = 1; frame <= last && status == 0; ++frame) {
+        draw_next_frame(renderer, &demo, surface);
         if (std::find(frames.begin(), frames.end(), frame) == frames.end()) continue;
         if (digest) std::printf("frame %d %016" PRIx64 "\n", frame, frame_digest(surface));
         if (bmp_dir) {
@@ -65,10 +67,11 @@ int main(int argc, char** argv) {
             if (SDL_SaveBMP(surface, path.c_str()) < 0) {
                 std::fprintf(stderr, "capture: cannot write %s: %s\n", path.c_str(),
                              SDL_GetError());
-                return 1;
+                status = 1;
             }
         }
     }
+    destroy_fast_renderer(renderer);
     SDL_FreeSurface(surface);
-    return 0;
+    return status;
 }

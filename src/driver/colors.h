@@ -2,12 +2,38 @@
 #pragma once
 
 #include "records.h"
+#include "scroller.h"
 
 // Replaces a shaded colour by stripes, bands or the moving background bars. The channels of
 // the result may lie outside 0..255; they are narrowed only when the pixel is stored.
-RGB rasterbar_color(RGB shade, int x, int y, int frame_angle);
+// All integer division and remainder here truncate toward zero, as C++ defines them; the
+// patterns above the screen's diagonals depend on the negative remainders that gives.
+// Inline: it runs for every pixel.
+inline RGB rasterbar_color(RGB shade, int x, int y, int frame_angle) {
+    int r = shade.r, g = shade.g, b = shade.b;
+    if (r <= 2 && b >= 100) return {0, 0, (14 * (y - x / 2)) % 200 + 55};
+    if (r <= 2 && g <= 2 && b <= 2) return {(10 * (x / 3 + y + frame_angle)) % 200, 0, 0};
+    if (r >= 100 && g <= 2) {
+        int stripe = (10 * x) % 200 + 55;
+        return {stripe, stripe, 0};
+    }
+    if (r >= 100 && g >= 100) return {0, (10 * y) % 200 + 55, 0};
+    if (r >= 10 && g <= 10) {
+        int stripe = ((10 * x) % 200) / 3;
+        return {stripe, stripe, 0};
+    }
+    if (r >= 10) return {0, ((10 * (y - x / 3)) % 200) / 3, 0};
+    if (b >= 10) return {0, 0, ((14 * (y - x / 2)) % 200) / 3};
+    return shade;
+}
 
-// Inverts every channel (v becomes 255 - v) where the waving scroller text covers (x, y).
+// Inverts every channel (v becomes 255 - v) where the scroller point lies on the text.
+inline RGB invert_where_text(RGB color, int scroller_x, int scroller_y) {
+    if (!is_in_string(scroller_x, scroller_y)) return color;
+    return {255 - color.r, 255 - color.g, 255 - color.b};
+}
+
+// Inverts every channel where the waving scroller text covers screen pixel (x, y).
 RGB scroller_invert(RGB color, int x, int y, int scroll_offset);
 
 // The scroller's row for screen pixel (x, y): a fixed staircase wave of 32 steps.

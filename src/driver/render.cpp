@@ -1,7 +1,34 @@
 #include "render.h"
 
-void render_frame(DEMO_STATE* demo, SDL_Surface* surface) {
-    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+namespace {
+
+// Pixels are written straight into the surface; some surfaces must be locked for that.
+struct SurfaceLock {
+    explicit SurfaceLock(SDL_Surface* surface) : surface(surface) {
+        if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    }
+    ~SurfaceLock() {
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    }
+    SDL_Surface* surface;
+};
+
+} // namespace
+
+PIXEL_FORMAT pixel_format_of(const SDL_Surface* surface) {
+    const SDL_PixelFormat* f = surface->format;
+    return {f->Rshift, f->Gshift, f->Bshift, f->Rloss, f->Gloss, f->Bloss, f->Amask};
+}
+
+void render_frame(FAST_RENDERER* renderer, DEMO_STATE* demo, SDL_Surface* surface) {
+    SurfaceLock lock(surface);
+    FRAME_TARGET target = {static_cast<std::uint32_t*>(surface->pixels), surface->pitch,
+                           pixel_format_of(surface)};
+    render_frame_fast(renderer, demo, target);
+}
+
+void render_frame_reference(DEMO_STATE* demo, SDL_Surface* surface) {
+    SurfaceLock lock(surface);
     Uint32* pixels = static_cast<Uint32*>(surface->pixels);
     int pitch = surface->pitch;
     for (int y = kScreenHeight - 1; y >= 0; --y) {
@@ -13,12 +40,11 @@ void render_frame(DEMO_STATE* demo, SDL_Surface* surface) {
                            static_cast<Uint8>(color.g), static_cast<Uint8>(color.b));
         }
     }
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
 }
 
-void draw_next_frame(DEMO_STATE* demo, SDL_Surface* surface) {
+void draw_next_frame(FAST_RENDERER* renderer, DEMO_STATE* demo, SDL_Surface* surface) {
     advance_frame(demo);
-    render_frame(demo, surface);
+    render_frame(renderer, demo, surface);
 }
 
 SDL_Surface* create_frame_surface() {

@@ -32,6 +32,7 @@ int WinMain(void* /*instance*/, void* /*previous*/, char* /*command_line*/, int 
         return 1;
     }
     DEMO_STATE demo = start_demo();
+    FAST_RENDERER* renderer = create_fast_renderer(2);
     int quit = 0;
     SDL_PauseAudio(0);
 
@@ -41,9 +42,12 @@ int WinMain(void* /*instance*/, void* /*previous*/, char* /*command_line*/, int 
             if (is_quit_request(event)) quit = 1;
         }
         // A quit request still lets this frame be drawn and shown.
-        draw_next_frame(&demo, screen);
+        draw_next_frame(renderer, &demo, screen);
         SDL_Flip(screen);
-        if (quit) return 0;
+        if (quit) {
+            destroy_fast_renderer(renderer);
+            return 0;
+        }
     }
 }
 

@@ -17,14 +17,3 @@ void make_string(const char* text) {
         }
     }
 }
-
-bool is_in_string(int x, int y) {
-    // Divisions truncate toward zero, so row 0 covers y from -3 to 3.
-    int row = y / kCellPixels;
-    if (row < 0 || row >= kGlyphRows) return false;
-    int column = (x / kCellPixels) % kGlyphColumns;
-    int slot = x / kSlotPixels;
-    // x from -3 to -1 still lands in slot 0, column 0; anything further out is off the strip.
-    if (column < 0 || slot < 0 || slot >= kStringSlots) return false;
-    return string[slot * kGlyphCells + row * kGlyphColumns + column] == 1;
-}

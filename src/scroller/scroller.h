@@ -20,5 +20,14 @@ extern const char scroller_text[];
 void make_string(const char* text);
 
 // Whether the point (x, y), in pixels from the top-left of slot 0, lies on a set cell.
-// Points outside the strip answer false.
-bool is_in_string(int x, int y);
+// Points outside the strip answer false. Inline: it runs for every pixel.
+inline bool is_in_string(int x, int y) {
+    // Divisions truncate toward zero, so row 0 covers y from -3 to 3.
+    int row = y / kCellPixels;
+    if (row < 0 || row >= kGlyphRows) return false;
+    int column = (x / kCellPixels) % kGlyphColumns;
+    int slot = x / kSlotPixels;
+    // x from -3 to -1 still lands in slot 0, column 0; anything further out is off the strip.
+    if (column < 0 || slot < 0 || slot >= kStringSlots) return false;
+    return string[slot * kGlyphCells + row * kGlyphColumns + column] == 1;
+}
