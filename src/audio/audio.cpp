@@ -1,12 +1,12 @@
 #include "audio.h"
 
-#include "wav_header.h"
-
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "wav_header.h"
 
 SOUND_SLOT sounds;
 

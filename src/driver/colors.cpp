@@ -2,9 +2,12 @@
 
 #include <cmath>
 
+double scroller_wave(int step) {
+    return std::sin(static_cast<double>(step)) * 4;
+}
+
 int scroller_wave_y(int x, int y) {
-    int step = x / 10;
-    return static_cast<int>(std::sin(static_cast<double>(step)) * 4 + (y - 200));
+    return static_cast<int>(scroller_wave(x / kWaveStepWidth) + (y - kScrollerBaseRow));
 }
 
 RGB scroller_invert(RGB color, int x, int y, int scroll_offset) {

@@ -36,5 +36,11 @@ inline RGB invert_where_text(RGB color, int scroller_x, int scroller_y) {
 // Inverts every channel where the waving scroller text covers screen pixel (x, y).
 RGB scroller_invert(RGB color, int x, int y, int scroll_offset);
 
-// The scroller's row for screen pixel (x, y): a fixed staircase wave of 32 steps.
+// The scroller's wave: a staircase of steps kWaveStepWidth columns wide, each lifting or lowering
+// the text by up to 4 rows, sin(step) * 4 for step = x / kWaveStepWidth.
+constexpr int kWaveStepWidth = 10;
+constexpr int kScrollerBaseRow = 200;
+double scroller_wave(int step);
+
+// The scroller's row for screen pixel (x, y).
 int scroller_wave_y(int x, int y);

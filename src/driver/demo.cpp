@@ -31,9 +31,9 @@ void advance_frame(DEMO_STATE* demo) {
 
 RGB shade_pixel(DEMO_STATE* demo, int x, int y) {
     RAY* ray = &demo->camera_ray;
-    // The centre of pixel (x, y) on a plane at distance 1; dz is what the last pixel left.
-    ray->dx = x * (1.0 / 240) + 1.0 / 480 - 2.0 / 3;
-    ray->dy = y * (1.0 / 240) + 1.0 / 480 - 1.0 / 2;
+    // dz is what the last pixel left.
+    ray->dx = screen_plane_x(x);
+    ray->dy = screen_plane_y(y);
     normalize_ray(ray);
     RGB shade = ray_color(ray, demo->spheres, kSphereCount, &demo->scene_light, 0);
     RGB pattern = rasterbar_color(shade, x, y, demo->frame_angle);

@@ -15,25 +15,24 @@
 
 namespace {
 
-constexpr double kThreshold = 1e-12;
 constexpr int kPixels = kScreenWidth * kScreenHeight;
-constexpr int kWaveSteps = kScreenWidth / 10;
+constexpr int kWaveSteps = kScreenWidth / kWaveStepWidth;
 
 // The screen plane's coordinates of column x and row y, as the camera aims them.
 struct SCREEN_PLANE {
     double dx[kScreenWidth];
     double dy[kScreenHeight];
-    double wave[kWaveSteps]; // sin(k) * 4, the scroller's wave for k = x / 10
+    double wave[kWaveSteps]; // scroller_wave for each step
 };
 
 SCREEN_PLANE make_screen_plane() {
     SCREEN_PLANE plane;
     for (int x = 0; x < kScreenWidth; ++x)
-        plane.dx[x] = x * (1.0 / 240) + 1.0 / 480 - 2.0 / 3;
+        plane.dx[x] = screen_plane_x(x);
     for (int y = 0; y < kScreenHeight; ++y)
-        plane.dy[y] = y * (1.0 / 240) + 1.0 / 480 - 1.0 / 2;
+        plane.dy[y] = screen_plane_y(y);
     for (int k = 0; k < kWaveSteps; ++k)
-        plane.wave[k] = std::sin(static_cast<double>(k)) * 4;
+        plane.wave[k] = scroller_wave(k);
     return plane;
 }
 
@@ -67,7 +66,7 @@ SHADING make_shading(const DEMO_STATE& demo) {
     SHADING s = {};
     s.camera_4q[kSphereCount] = 1e300; // the spare lane: a large negative discriminant
     LIGHT ambient = {};
-    ambient.intensity = 15;
+    ambient.intensity = kAmbientIntensity;
     LIGHT dark = {};
     for (int i = 0; i < kSphereCount; ++i) {
         const SPHERE& sphere = demo.spheres[i];
@@ -98,9 +97,9 @@ inline bool nearest_root(double b, double d, double* t) {
     double t2 = (-b - s) * 0.5;
     if (t1 == t2) {
         *t = t1;
-    } else if (t2 > kThreshold) {
+    } else if (t2 > kRootThreshold) {
         *t = t2;
-    } else if (t1 > kThreshold) {
+    } else if (t1 > kRootThreshold) {
         *t = t1;
     } else {
         return false;
@@ -117,17 +116,17 @@ inline bool shadow_hits(const SHADING& s, int i, const RAY& ray) {
     double b = 2 * (ox * ray.dx + oy * ray.dy + oz * ray.dz);
     double q = (ox * ox + oy * oy + oz * oz) - s.radius_squared[i];
     double d = b * b - 4 * q;
-    if (!(d > kThreshold)) return false;
+    if (!(d > kRootThreshold)) return false;
     // The larger root (s - b) / 2 is at least -b / 2 (rounding is monotonic), so this one is
     // usable without the square root.
-    if (-b * 0.5 > kThreshold) return true;
+    if (-b * 0.5 > kRootThreshold) return true;
     double t;
     return nearest_root(b, d, &t);
 }
 
 // ray_color for a unit direction from the camera.
 inline RGB shade(const SHADING& s, double dx, double dy, double dz) {
-    double best_distance = 65535.0;
+    double best_distance = kNoHitDistance;
     int nearest = -1;
     double hit_x = 0, hit_y = 0, hit_z = 0;
     double b[kLanes], d[kLanes];
@@ -137,7 +136,7 @@ inline RGB shade(const SHADING& s, double dx, double dy, double dz) {
     }
     for (int i = 0; i < kSphereCount; ++i) {
         double t;
-        if (!(d[i] > kThreshold) || !nearest_root(b[i], d[i], &t)) continue;
+        if (!(d[i] > kRootThreshold) || !nearest_root(b[i], d[i], &t)) continue;
         double x = s.camera.x + t * dx;
         double y = s.camera.y + t * dy;
         double z = s.camera.z + t * dz;
@@ -151,7 +150,7 @@ inline RGB shade(const SHADING& s, double dx, double dy, double dz) {
             hit_z = z;
         }
     }
-    if (!(best_distance < 65534.0)) return {0, 0, 0};
+    if (!(best_distance < kFarthestShaded)) return {0, 0, 0};
 
     RAY shadow = {hit_x, hit_y, hit_z, s.light.x - hit_x, s.light.y - hit_y, s.light.z - hit_z};
     normalize_ray(&shadow);
@@ -167,12 +166,12 @@ void shade_row(const SHADING& s, const double* lengths, const double* dzs, int y
     const SCREEN_PLANE& plane = screen_plane();
     std::uint32_t* out = target.pixels + y * target.pitch / 4;
     const double dy = plane.dy[y];
-    const int wave_base = y - 200;
+    const int wave_base = y - kScrollerBaseRow;
     for (int x = 0; x < kScreenWidth; ++x) {
         double length = lengths[x];
         RGB color = shade(s, plane.dx[x] / length, dy / length, dzs[x]);
         color = rasterbar_color(color, x, y, s.frame_angle);
-        int wave_y = static_cast<int>(plane.wave[x / 10] + wave_base);
+        int wave_y = static_cast<int>(plane.wave[x / kWaveStepWidth] + wave_base);
         color = invert_where_text(color, x + s.scroll_offset, wave_y);
         out[x] = map_pixel(target.format, color);
     }

@@ -2,15 +2,6 @@
 
 #include <cmath>
 
-namespace {
-
-constexpr double kThreshold = 1e-12;
-constexpr double kNoHit = 65535.0;
-constexpr double kFarthestShaded = 65534.0;
-constexpr int kAmbientIntensity = 15;
-
-} // namespace
-
 EX_POINT intersect_ray_sphere(const RAY* ray, const SPHERE* sphere) {
     const EX_POINT miss = {0, 0, 0, 0};
     double ox = ray->x - sphere->x;
@@ -20,7 +11,7 @@ EX_POINT intersect_ray_sphere(const RAY* ray, const SPHERE* sphere) {
     double b = 2 * (ox * ray->dx + oy * ray->dy + oz * ray->dz);
     double q = (ox * ox + oy * oy + oz * oz) - sphere->radius * sphere->radius;
     double d = b * b - 4 * q;
-    if (!(d > kThreshold)) return miss; // also a NaN discriminant
+    if (!(d > kRootThreshold)) return miss; // also a NaN discriminant
 
     double s = std::sqrt(d);
     double t1 = (s - b) * 0.5;
@@ -31,8 +22,8 @@ EX_POINT intersect_ray_sphere(const RAY* ray, const SPHERE* sphere) {
         t = t1;
         exists = 1;
     } else {
-        bool near_usable = t2 > kThreshold;
-        bool far_usable = t1 > kThreshold;
+        bool near_usable = t2 > kRootThreshold;
+        bool far_usable = t1 > kRootThreshold;
         if (near_usable) {
             t = t2;
         } else if (far_usable) {
@@ -53,7 +44,7 @@ RGB ray_color(const RAY* ray, const SPHERE* spheres, int count, const LIGHT* sce
     LIGHT dark = {};
     dark.intensity = 0;
 
-    double best_distance = kNoHit;
+    double best_distance = kNoHitDistance;
     SPHERE nearest = {};
     EX_POINT hit = {};
     for (int i = 0; i < count; ++i) {

@@ -3,6 +3,14 @@
 
 #include "records.h"
 
+// A discriminant or root must be strictly above this to count.
+constexpr double kRootThreshold = 1e-12;
+// ray_color's starting best distance, and the distance a hit must be below to be shaded.
+constexpr double kNoHitDistance = 65535.0;
+constexpr double kFarthestShaded = 65534.0;
+// The ambient light's intensity: a shadowed colour keeps 15 %.
+constexpr int kAmbientIntensity = 15;
+
 // The ray's direction must be of unit length. `exists` is 1 when both roots compare equal,
 // 2 when the nearer usable of two distinct roots was taken, 0 for a miss (point 0, 0, 0).
 EX_POINT intersect_ray_sphere(const RAY* ray, const SPHERE* sphere);
