@@ -41,6 +41,10 @@ const SCREEN_PLANE& screen_plane() {
     return plane;
 }
 
+// Two doubles in one vector register (GCC and Clang vector extension); each lane's arithmetic is
+// the scalar IEEE operation.
+typedef double Lanes2 __attribute__((vector_size(16)));
+
 // The camera rays' tests run on all spheres at once, in lanes; the spare lane never hits.
 constexpr int kLanes = 8;
 
@@ -168,8 +172,9 @@ void shade_row(const SHADING& s, const double* lengths, const double* dzs, int y
     const double dy = plane.dy[y];
     const int wave_base = y - kScrollerBaseRow;
     for (int x = 0; x < kScreenWidth; ++x) {
-        double length = lengths[x];
-        RGB color = shade(s, plane.dx[x] / length, dy / length, dzs[x]);
+        // x and y of the unit direction in one two-lane division, each lane exactly dx / length.
+        Lanes2 direction = Lanes2{plane.dx[x], dy} / lengths[x];
+        RGB color = shade(s, direction[0], direction[1], dzs[x]);
         color = rasterbar_color(color, x, y, s.frame_angle);
         int wave_y = static_cast<int>(plane.wave[x / kWaveStepWidth] + wave_base);
         color = invert_where_text(color, x + s.scroll_offset, wave_y);
