@@ -58,11 +58,11 @@ void report(const char* what, Timing t) {
 int main(int argc, char** argv) {
     int frames = 360, threads = 2;
     for (int i = 1; i < argc; ++i) {
-        bool ok = i + 1 < argc &&
-                  ((std::strcmp(argv[i], "--frames") == 0 &&
-                    parse_int(argv[i + 1], 1, 100000, &frames)) ||
-                   (std::strcmp(argv[i], "--threads") == 0 &&
-                    parse_int(argv[i + 1], 1, 2, &threads)));
+        bool ok =
+            i + 1 < argc &&
+            ((std::strcmp(argv[i], "--frames") == 0 &&
+              parse_int(argv[i + 1], 1, 100000, &frames)) ||
+             (std::strcmp(argv[i], "--threads") == 0 && parse_int(argv[i + 1], 1, 2, &threads)));
         if (!ok) return usage();
         ++i;
     }

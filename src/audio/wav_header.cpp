@@ -16,12 +16,8 @@ constexpr Uint16 kImaAdpcm = 0x0011;
 constexpr Uint32 kLowestRate = kAudioRate / 16;
 constexpr Uint32 kHighestRate = kAudioRate * 16;
 
-Uint16 le16(const Uint8* bytes) {
-    return Uint16(bytes[0] | bytes[1] << 8);
-}
-Uint32 le32(const Uint8* bytes) {
-    return le16(bytes) | Uint32(le16(bytes + 2)) << 16;
-}
+Uint16 le16(const Uint8* bytes) { return Uint16(bytes[0] | bytes[1] << 8); }
+Uint32 le32(const Uint8* bytes) { return le16(bytes) | Uint32(le16(bytes + 2)) << 16; }
 
 bool read_exactly(SDL_RWops* stream, Uint8* into, int length) {
     return SDL_RWread(stream, into, 1, length) == length;
@@ -53,7 +49,8 @@ const char* format_problem(const Uint8* fmt, Uint32 size) {
         return nullptr;
     }
     int header = 7 * channels;
-    if (size < 22 || le16(fmt + 20) != 7 || size < 22 + 7 * 4) return "bad MS ADPCM coefficients";
+    // Seven coefficient pairs follow the count; SDL has room for no more.
+    if (size < 22 + 7 * 4 || le16(fmt + 20) != 7) return "bad MS ADPCM coefficients";
     if (block_align <= header || samples_per_block != (block_align - header) * 2 / channels + 2)
         return "inconsistent MS ADPCM blocks";
     return nullptr;

@@ -2,9 +2,7 @@
 
 #include <cmath>
 
-double scroller_wave(int step) {
-    return std::sin(static_cast<double>(step)) * 4;
-}
+double scroller_wave(int step) { return std::sin(static_cast<double>(step)) * 4; }
 
 int scroller_wave_y(int x, int y) {
     return static_cast<int>(scroller_wave(x / kWaveStepWidth) + (y - kScrollerBaseRow));

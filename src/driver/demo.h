@@ -23,12 +23,8 @@ struct DEMO_STATE {
 DEMO_STATE start_demo();
 
 // Where the camera aims for column x and row y: the pixel's centre on a plane at distance 1.
-inline double screen_plane_x(int x) {
-    return x * (1.0 / 240) + 1.0 / 480 - 2.0 / 3;
-}
-inline double screen_plane_y(int y) {
-    return y * (1.0 / 240) + 1.0 / 480 - 1.0 / 2;
-}
+inline double screen_plane_x(int x) { return x * (1.0 / 240) + 1.0 / 480 - 2.0 / 3; }
+inline double screen_plane_y(int y) { return y * (1.0 / 240) + 1.0 / 480 - 1.0 / 2; }
 
 // Advances the counters and moves the scene; called before each frame is drawn.
 void advance_frame(DEMO_STATE* demo);

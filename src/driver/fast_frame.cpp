@@ -182,9 +182,8 @@ void shade_row(const SHADING& s, const double* lengths, const double* dzs, int y
     }
 }
 
-int row_y(int row) {
-    return kScreenHeight - 1 - row;
-} // rows run bottom first
+// Rows are counted in raster order, bottom row first.
+int row_y(int row) { return kScreenHeight - 1 - row; }
 
 } // namespace
 
@@ -281,9 +280,7 @@ void destroy_fast_renderer(FAST_RENDERER* r) {
     delete r;
 }
 
-int renderer_threads(const FAST_RENDERER* r) {
-    return r->threads;
-}
+int renderer_threads(const FAST_RENDERER* r) { return r->threads; }
 
 void render_frame_fast(FAST_RENDERER* r, DEMO_STATE* demo, FRAME_TARGET target) {
     r->shading = make_shading(*demo);

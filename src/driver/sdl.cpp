@@ -51,6 +51,4 @@ int WinMain(void* /*instance*/, void* /*previous*/, char* /*command_line*/, int 
     }
 }
 
-int main() {
-    return WinMain(nullptr, nullptr, nullptr, 0);
-}
+int main() { return WinMain(nullptr, nullptr, nullptr, 0); }

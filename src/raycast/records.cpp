@@ -6,9 +6,7 @@
 // pow(x, 2) gives. glibc's pow is off by one bit for a few arguments, and compilers replace
 // pow(x, 2.0) by x * x only when optimising, so pow would make the picture depend on the build.
 
-RGB blend(RGB a, RGB b) {
-    return {(a.r + b.r) / 2, (a.g + b.g) / 2, (a.b + b.b) / 2};
-}
+RGB blend(RGB a, RGB b) { return {(a.r + b.r) / 2, (a.g + b.g) / 2, (a.b + b.b) / 2}; }
 
 RGB blend3(RGB a, RGB b, RGB c) {
     return {(a.r + b.r + c.r) / 3, (a.g + b.g + c.g) / 3, (a.b + b.b + c.b) / 3};
