@@ -33,19 +33,16 @@ bool parse_int(const char* text, int low, int high, int* value) {
     return true;
 }
 
-// Runs `frames` frames from a fresh start, timing `step` for each one.
-Timing time_frames(int frames, const std::function<void(DEMO_STATE*)>& step) {
-    DEMO_STATE demo = start_demo();
-    std::vector<double> ms;
-    for (int frame = 0; frame < frames; ++frame) {
-        advance_frame(&demo);
-        auto start = std::chrono::steady_clock::now();
-        step(&demo);
-        auto end = std::chrono::steady_clock::now();
-        ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
-    }
+Timing summarize(std::vector<double> ms) {
     std::sort(ms.begin(), ms.end());
     return {ms[ms.size() / 2], ms.front()};
+}
+
+double time_ms(const std::function<void()>& work) {
+    auto start = std::chrono::steady_clock::now();
+    work();
+    auto end = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::milli>(end - start).count();
 }
 
 void report(const char* what, Timing t) {
@@ -73,9 +70,19 @@ int main(int argc, char** argv) {
     }
     FAST_RENDERER* renderer = create_fast_renderer(threads);
 
-    Timing fast = time_frames(frames, [&](DEMO_STATE* d) { render_frame(renderer, d, surface); });
-    Timing plain = time_frames(frames, [&](DEMO_STATE* d) { render_frame_reference(d, surface); });
-    Timing chain = time_frames(frames, [&](DEMO_STATE* d) { run_direction_chain(renderer, d); });
+    // Three runs from the start, advanced frame by frame side by side, so that the machine's
+    // slow and fast moments fall on all three alike.
+    DEMO_STATE fast_run = start_demo(), plain_run = fast_run, chain_run = fast_run;
+    std::vector<double> fast_ms, plain_ms, chain_ms;
+    for (int frame = 0; frame < frames; ++frame) {
+        advance_frame(&fast_run);
+        advance_frame(&plain_run);
+        advance_frame(&chain_run);
+        fast_ms.push_back(time_ms([&] { render_frame(renderer, &fast_run, surface); }));
+        plain_ms.push_back(time_ms([&] { render_frame_reference(&plain_run, surface); }));
+        chain_ms.push_back(time_ms([&] { run_direction_chain(renderer, &chain_run); }));
+    }
+    Timing fast = summarize(fast_ms), plain = summarize(plain_ms), chain = summarize(chain_ms);
 
     std::printf("%d frames, fast path on %d thread%s\n", frames, threads, threads > 1 ? "s" : "");
     report("fast path (the demo's)", fast);
