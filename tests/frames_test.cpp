@@ -108,6 +108,23 @@ TEST(Frames, FastPathMatchesThePerPixelPathByteForByte) {
         ASSERT_EQ(0, std::memcmp(&reference.camera_ray, &fast1.camera_ray, sizeof(RAY)));
         ASSERT_EQ(0, std::memcmp(&reference.camera_ray, &fast2.camera_ray, sizeof(RAY)));
     }
+    EXPECT_EQ(0, renderer_handovers_missed(pair.get()));
+}
+
+TEST(Frames, MissedHandoverIsRedoneExactly) {
+    // A ray whose z is 0 keeps it at 0 through the whole chain, which the second thread's guess
+    // of the chain can never meet: its half must be redone from the true chain.
+    Surface expected(create_frame_surface()), fast(create_frame_surface());
+    Renderer pair(create_fast_renderer(2));
+    DEMO_STATE reference = start_demo();
+    reference.camera_ray.dz = 0;
+    advance_frame(&reference);
+    DEMO_STATE fast_run = reference;
+    render_frame_reference(&reference, expected.get());
+    render_frame(pair.get(), &fast_run, fast.get());
+    EXPECT_TRUE(same_pixels(expected.get(), fast.get()));
+    EXPECT_EQ(0, std::memcmp(&reference.camera_ray, &fast_run.camera_ray, sizeof(RAY)));
+    EXPECT_EQ(1, renderer_handovers_missed(pair.get()));
 }
 
 TEST(Frames, PixelPackingMatchesSdlMapRgb) {

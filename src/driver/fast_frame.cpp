@@ -1,8 +1,10 @@
 #include "fast_frame.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -64,6 +66,7 @@ struct SHADING {
     RAY camera;
     int frame_angle;
     int scroll_offset;
+    PIXEL_FORMAT format;
 };
 
 SHADING make_shading(const DEMO_STATE& demo) {
@@ -165,21 +168,15 @@ inline RGB shade(const SHADING& s, double dx, double dy, double dz) {
 }
 
 // The rest of the pipeline for one row, once its directions are known.
-void shade_row(const SHADING& s, const double* lengths, const double* dzs, int y,
-               FRAME_TARGET target) {
-    const SCREEN_PLANE& plane = screen_plane();
-    std::uint32_t* out = target.pixels + y * target.pitch / 4;
-    const double dy = plane.dy[y];
-    const int wave_base = y - kScrollerBaseRow;
-    for (int x = 0; x < kScreenWidth; ++x) {
-        // x and y of the unit direction in one two-lane division, each lane exactly dx / length.
-        Lanes2 direction = Lanes2{plane.dx[x], dy} / lengths[x];
-        RGB color = shade(s, direction[0], direction[1], dzs[x]);
-        color = rasterbar_color(color, x, y, s.frame_angle);
-        int wave_y = static_cast<int>(plane.wave[x / kWaveStepWidth] + wave_base);
-        color = invert_where_text(color, x + s.scroll_offset, wave_y);
-        out[x] = map_pixel(target.format, color);
-    }
+inline std::uint32_t shade_pixel_fast(const SHADING& s, const SCREEN_PLANE& plane, double length,
+                                      double dz, int x, int y) {
+    // x and y of the unit direction in one two-lane division, each lane exactly dx / length.
+    Lanes2 direction = Lanes2{plane.dx[x], plane.dy[y]} / length;
+    RGB color = shade(s, direction[0], direction[1], dz);
+    color = rasterbar_color(color, x, y, s.frame_angle);
+    int wave_y = static_cast<int>(plane.wave[x / kWaveStepWidth] + (y - kScrollerBaseRow));
+    color = invert_where_text(color, x + s.scroll_offset, wave_y);
+    return map_pixel(s.format, color);
 }
 
 // Rows are counted in raster order, bottom row first.
@@ -196,44 +193,97 @@ struct FAST_RENDERER {
     // The frame being drawn, shared with the helper.
     SHADING shading;
     FRAME_TARGET target;
-    std::atomic<int> rows_chained{0};
-    std::atomic<int> next_row{0};
-    std::atomic<int> rows_shaded{0};
+    // The helper chains and shades the rows from here on. It starts in the middle and moves a row
+    // a frame towards where both threads finish together; it never changes a pixel.
+    int split_row = kScreenHeight / 2;
+    // The helper's guessed chain: its z entering the split row, and leaving the frame.
+    double guessed_entry = 0;
+    double guessed_exit = 0;
+    long handovers_missed = 0;
 
     std::mutex mutex;
     std::condition_variable wake;
-    long frame = 0; // bumped for each frame the helper should join
+    long frame = 0;                   // bumped for each frame the helper should draw
+    std::atomic<long> helper_done{0}; // the last frame the helper has finished
     bool stopping = false;
     std::thread helper;
 };
 
 namespace {
 
-// Chains the directions of one row: each pixel's z is what the previous pixel left.
-double chain_row(FAST_RENDERER* r, int row, double dz) {
+// Each thread keeps at least this many rows.
+constexpr int kFewestRows = 8;
+
+double* row_lengths(FAST_RENDERER* r, int row) { return &r->lengths[row * kScreenWidth]; }
+double* row_dzs(FAST_RENDERER* r, int row) { return &r->dzs[row * kScreenWidth]; }
+
+// One step of the chain of directions: pixel (x, y) normalises (dx, dy, dz) where dz is what
+// the previous pixel left; returns the new z and the length it divided by.
+inline double chain_step(const SCREEN_PLANE& plane, int x, double dy, double dz, double* length) {
+    double dx = plane.dx[x];
+    *length = std::sqrt(dx * dx + dy * dy + dz * dz);
+    return dz / *length;
+}
+
+void shade_row(FAST_RENDERER* r, int row) {
+    const SCREEN_PLANE& plane = screen_plane();
+    const double* lengths = row_lengths(r, row);
+    const double* dzs = row_dzs(r, row);
+    const int y = row_y(row);
+    std::uint32_t* out = r->target.pixels + y * r->target.pitch / 4;
+    for (int x = 0; x < kScreenWidth; ++x)
+        out[x] = shade_pixel_fast(r->shading, plane, lengths[x], dzs[x], x, y);
+}
+
+// Chains row `row` from dz, storing each pixel's length and new z. With `shaded` at 0 or more it
+// also shades that row, whose directions are known: that work fills the time the chain spends
+// waiting on its square roots and divisions.
+double chain_row(FAST_RENDERER* r, int row, double dz, int shaded) {
     const SCREEN_PLANE& plane = screen_plane();
     const double dy = plane.dy[row_y(row)];
-    double* lengths = &r->lengths[row * kScreenWidth];
-    double* dzs = &r->dzs[row * kScreenWidth];
+    double* lengths = row_lengths(r, row);
+    double* dzs = row_dzs(r, row);
+    if (shaded < 0) {
+        for (int x = 0; x < kScreenWidth; ++x)
+            dzs[x] = dz = chain_step(plane, x, dy, dz, &lengths[x]);
+        return dz;
+    }
+    const double* shaded_lengths = row_lengths(r, shaded);
+    const double* shaded_dzs = row_dzs(r, shaded);
+    const int y = row_y(shaded);
+    std::uint32_t* out = r->target.pixels + y * r->target.pitch / 4;
     for (int x = 0; x < kScreenWidth; ++x) {
-        double dx = plane.dx[x];
-        double length = std::sqrt(dx * dx + dy * dy + dz * dz);
-        dz /= length;
-        lengths[x] = length;
-        dzs[x] = dz;
+        dzs[x] = dz = chain_step(plane, x, dy, dz, &lengths[x]);
+        out[x] = shade_pixel_fast(r->shading, plane, shaded_lengths[x], shaded_dzs[x], x, y);
     }
     return dz;
 }
 
-// Takes rows in order and shades each once the chain has passed it.
-void shade_rows(FAST_RENDERER* r) {
-    for (int row; (row = r->next_row.fetch_add(1, std::memory_order_relaxed)) < kScreenHeight;) {
-        while (r->rows_chained.load(std::memory_order_acquire) <= row)
-            std::this_thread::yield();
-        shade_row(r->shading, &r->lengths[row * kScreenWidth], &r->dzs[row * kScreenWidth],
-                  row_y(row), r->target);
-        r->rows_shaded.fetch_add(1, std::memory_order_release);
+// Chains rows [first, end) from dz and shades them, each alongside the next one's chain.
+double chain_and_shade(FAST_RENDERER* r, int first, int end, double dz) {
+    dz = chain_row(r, first, dz, -1);
+    for (int row = first + 1; row < end; ++row)
+        dz = chain_row(r, row, dz, row - 1);
+    shade_row(r, end - 1);
+    return dz;
+}
+
+// The helper's half of a frame. It cannot know the z entering the split row before the first
+// half is done, so it guesses: it starts one row earlier at the chain's fixed point for that
+// pixel, sqrt(1 - dx^2 - dy^2), and runs that row unstored. The chain forgets its start within
+// a few dozen pixels, so by the split row its z is, bit for bit, the true one; the main thread
+// checks exactly that before the helper's rows are kept.
+void draw_second_half(FAST_RENDERER* r) {
+    const SCREEN_PLANE& plane = screen_plane();
+    const int warm_up = r->split_row - 1;
+    const double dy = plane.dy[row_y(warm_up)];
+    double dz = std::sqrt(1 - (plane.dx[0] * plane.dx[0] + dy * dy));
+    for (int x = 0; x < kScreenWidth; ++x) {
+        double length;
+        dz = chain_step(plane, x, dy, dz, &length);
     }
+    r->guessed_entry = dz;
+    r->guessed_exit = chain_and_shade(r, r->split_row, kScreenHeight, dz);
 }
 
 void helper_loop(FAST_RENDERER* r) {
@@ -245,9 +295,12 @@ void helper_loop(FAST_RENDERER* r) {
             if (r->stopping) return;
             seen = r->frame;
         }
-        shade_rows(r);
+        draw_second_half(r);
+        r->helper_done.store(seen, std::memory_order_release);
     }
 }
+
+bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // Leaves the camera ray as the last pixel's normalisation left it.
 void finish_camera(FAST_RENDERER* r, DEMO_STATE* demo, double dz) {
@@ -282,41 +335,44 @@ void destroy_fast_renderer(FAST_RENDERER* r) {
 
 int renderer_threads(const FAST_RENDERER* r) { return r->threads; }
 
+long renderer_handovers_missed(const FAST_RENDERER* r) { return r->handovers_missed; }
+
 void render_frame_fast(FAST_RENDERER* r, DEMO_STATE* demo, FRAME_TARGET target) {
     r->shading = make_shading(*demo);
+    r->shading.format = target.format;
     r->target = target;
-    r->rows_chained.store(0, std::memory_order_relaxed);
-    r->next_row.store(0, std::memory_order_relaxed);
-    r->rows_shaded.store(0, std::memory_order_relaxed);
     double dz = demo->camera_ray.dz;
     if (r->threads == 1) {
-        for (int row = 0; row < kScreenHeight; ++row) {
-            dz = chain_row(r, row, dz);
-            shade_row(r->shading, &r->lengths[row * kScreenWidth], &r->dzs[row * kScreenWidth],
-                      row_y(row), target);
-        }
-        finish_camera(r, demo, dz);
+        finish_camera(r, demo, chain_and_shade(r, 0, kScreenHeight, dz));
         return;
     }
+    long frame;
     {
         std::lock_guard<std::mutex> lock(r->mutex);
-        ++r->frame;
+        frame = ++r->frame;
     }
     r->wake.notify_one();
-    // This thread runs the chain while the helper shades behind it, then both shade.
-    for (int row = 0; row < kScreenHeight; ++row) {
-        dz = chain_row(r, row, dz);
-        r->rows_chained.store(row + 1, std::memory_order_release);
-    }
-    shade_rows(r);
-    while (r->rows_shaded.load(std::memory_order_acquire) < kScreenHeight)
+    dz = chain_and_shade(r, 0, r->split_row, dz);
+    // Balance the next frame: whichever thread is done first takes one more row.
+    bool helper_first = r->helper_done.load(std::memory_order_acquire) == frame;
+    int next_split = r->split_row + (helper_first ? -1 : 1);
+    while (r->helper_done.load(std::memory_order_acquire) != frame)
         std::this_thread::yield();
+    // The helper's rows stand only if its guessed chain met the true one exactly at the split:
+    // from the same z on, the chain and everything drawn from it are the same.
+    if (same_bits(r->guessed_entry, dz)) {
+        dz = r->guessed_exit;
+    } else {
+        ++r->handovers_missed;
+        dz = chain_and_shade(r, r->split_row, kScreenHeight, dz);
+    }
+    r->split_row = std::clamp(next_split, kFewestRows, kScreenHeight - kFewestRows);
     finish_camera(r, demo, dz);
 }
 
 void run_direction_chain(FAST_RENDERER* r, DEMO_STATE* demo) {
     double dz = demo->camera_ray.dz;
     for (int row = 0; row < kScreenHeight; ++row)
-        dz = chain_row(r, row, dz);
+        dz = chain_row(r, row, dz, -1);
     finish_camera(r, demo, dz);
 }

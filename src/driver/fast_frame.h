@@ -1,6 +1,8 @@
-// The demo's frame, computed fast: the ray directions in their required order on one thread while
-// the rest of each pixel's work runs behind them, on a second thread where there is one. Every
-// pixel comes out exactly as the per-pixel definition in demo.h gives it.
+// The demo's frame, computed fast. Each ray direction depends on the previous pixel's, a chain of
+// square roots and divisions that leaves most of a core idle; each row is therefore shaded while
+// the chain works on the next one. With two threads the second one runs the chain of the lower
+// half of the picture from a guessed start, which is kept only if it meets the true chain bit for
+// bit. Every pixel comes out exactly as the per-pixel definition in demo.h gives it.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +38,10 @@ struct FAST_RENDERER;
 FAST_RENDERER* create_fast_renderer(int threads);
 void destroy_fast_renderer(FAST_RENDERER* renderer);
 int renderer_threads(const FAST_RENDERER* renderer);
+
+// How many frames had to redo their second half because the guessed chain did not meet the
+// true one (the frames are right either way; with the demo's rays this stays 0).
+long renderer_handovers_missed(const FAST_RENDERER* renderer);
 
 // Draws the current frame of `demo`, leaving its camera ray as the per-pixel path would.
 void render_frame_fast(FAST_RENDERER* renderer, DEMO_STATE* demo, FRAME_TARGET target);
