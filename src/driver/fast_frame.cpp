@@ -167,7 +167,7 @@ inline RGB shade(const SHADING& s, double dx, double dy, double dz) {
     return s.lit[nearest];
 }
 
-// The rest of the pipeline for one row, once its directions are known.
+// Everything after the chain for pixel (x, y): shading, recolouring, the scroller and packing.
 inline std::uint32_t shade_pixel_fast(const SHADING& s, const SCREEN_PLANE& plane, double length,
                                       double dz, int x, int y) {
     // x and y of the unit direction in one two-lane division, each lane exactly dx / length.
@@ -353,7 +353,7 @@ void render_frame_fast(FAST_RENDERER* r, DEMO_STATE* demo, FRAME_TARGET target) 
     }
     r->wake.notify_one();
     dz = chain_and_shade(r, 0, r->split_row, dz);
-    // Balance the next frame: whichever thread is done first takes one more row.
+    // Balance the next frame: whichever thread is done first takes one more row then.
     bool helper_first = r->helper_done.load(std::memory_order_acquire) == frame;
     int next_split = r->split_row + (helper_first ? -1 : 1);
     while (r->helper_done.load(std::memory_order_acquire) != frame)
