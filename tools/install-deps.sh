@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing: "demo" for building and running the demo,
-# "test" for the whole test suite and the benchmark as well.
+# "test" for the whole test suite as well.
 set -euo pipefail
 
 packages=(cmake make g++ libsdl1.2-dev)
 if [ "${1:-demo}" = test ]; then
-    packages+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils valgrind sox)
+    packages+=(libgtest-dev xvfb xauth xdotool x11-utils valgrind sox)
 fi
 
 missing=()
