@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "audio.h"
 #include "demo.h"
@@ -32,7 +33,8 @@ int WinMain(void* /*instance*/, void* /*previous*/, char* /*command_line*/, int 
         return 1;
     }
     DEMO_STATE demo = start_demo();
-    FAST_RENDERER* renderer = create_fast_renderer(2);
+    // A second thread pays only on a second core.
+    FAST_RENDERER* renderer = create_fast_renderer(std::thread::hardware_concurrency() > 1 ? 2 : 1);
     int quit = 0;
     SDL_PauseAudio(0);
 
