@@ -333,8 +333,6 @@ void destroy_fast_renderer(FAST_RENDERER* r) {
     delete r;
 }
 
-int renderer_threads(const FAST_RENDERER* r) { return r->threads; }
-
 long renderer_handovers_missed(const FAST_RENDERER* r) { return r->handovers_missed; }
 
 void render_frame_fast(FAST_RENDERER* r, DEMO_STATE* demo, FRAME_TARGET target) {
