@@ -37,6 +37,7 @@ struct FAST_RENDERER;
 
 FAST_RENDERER* create_fast_renderer(int threads);
 void destroy_fast_renderer(FAST_RENDERER* renderer);
+
 // How many frames had to redo their second half because the guessed chain did not meet the
 // true one (the frames are right either way; with the demo's rays this stays 0).
 long renderer_handovers_missed(const FAST_RENDERER* renderer);
