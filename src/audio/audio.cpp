@@ -39,8 +39,8 @@ namespace {
 // nothing allocated and `why` saying what went wrong.
 bool convert_to_device_format(const SDL_AudioSpec& wav_format, const Uint8* wav, Uint32 wav_length,
                               SDL_AudioCVT* cvt, const char** why) {
-    if (SDL_BuildAudioCVT(cvt, wav_format.format, wav_format.channels, wav_format.freq, AUDIO_S16,
-                          kAudioChannels, kAudioRate) < 0) {
+    if (SDL_BuildAudioCVT(cvt, wav_format.format, wav_format.channels, wav_format.freq,
+                          kAudioFormat, kAudioChannels, kAudioRate) < 0) {
         *why = SDL_GetError();
         return false;
     }

@@ -72,9 +72,6 @@ struct SHADING {
 SHADING make_shading(const DEMO_STATE& demo) {
     SHADING s = {};
     s.camera_4q[kSphereCount] = 1e300; // the spare lane: a large negative discriminant
-    LIGHT ambient = {};
-    ambient.intensity = kAmbientIntensity;
-    LIGHT dark = {};
     for (int i = 0; i < kSphereCount; ++i) {
         const SPHERE& sphere = demo.spheres[i];
         s.spheres[i] = sphere;
@@ -86,32 +83,14 @@ SHADING make_shading(const DEMO_STATE& demo) {
         s.camera_y[i] = oy;
         s.camera_z[i] = oz;
         s.camera_4q[i] = 4 * ((ox * ox + oy * oy + oz * oz) - s.radius_squared[i]);
-        s.lit[i] = light(sphere.color, demo.scene_light, ambient);
-        s.shadowed[i] = light(sphere.color, dark, ambient);
+        s.lit[i] = lit_color(sphere.color, &demo.scene_light);
+        s.shadowed[i] = shadowed_color(sphere.color);
     }
     s.light = demo.scene_light;
     s.camera = demo.camera_ray;
     s.frame_angle = demo.frame_angle;
     s.scroll_offset = demo.scroll_offset;
     return s;
-}
-
-// The root intersect_ray_sphere takes, given b and the discriminant d > threshold; false when
-// neither root is usable.
-inline bool nearest_root(double b, double d, double* t) {
-    double s = std::sqrt(d);
-    double t1 = (s - b) * 0.5;
-    double t2 = (-b - s) * 0.5;
-    if (t1 == t2) {
-        *t = t1;
-    } else if (t2 > kRootThreshold) {
-        *t = t2;
-    } else if (t1 > kRootThreshold) {
-        *t = t1;
-    } else {
-        return false;
-    }
-    return true;
 }
 
 // Whether intersect_ray_sphere reports a hit for the shadow ray.
@@ -128,7 +107,7 @@ inline bool shadow_hits(const SHADING& s, int i, const RAY& ray) {
     // usable without the square root.
     if (-b * 0.5 > kRootThreshold) return true;
     double t;
-    return nearest_root(b, d, &t);
+    return pick_root(b, d, &t) != 0;
 }
 
 // ray_color for a unit direction from the camera.
@@ -143,7 +122,7 @@ inline RGB shade(const SHADING& s, double dx, double dy, double dz) {
     }
     for (int i = 0; i < kSphereCount; ++i) {
         double t;
-        if (!(d[i] > kRootThreshold) || !nearest_root(b[i], d[i], &t)) continue;
+        if (!(d[i] > kRootThreshold) || !pick_root(b[i], d[i], &t)) continue;
         double x = s.camera.x + t * dx;
         double y = s.camera.y + t * dy;
         double z = s.camera.z + t * dz;

@@ -13,36 +13,31 @@ EX_POINT intersect_ray_sphere(const RAY* ray, const SPHERE* sphere) {
     double d = b * b - 4 * q;
     if (!(d > kRootThreshold)) return miss; // also a NaN discriminant
 
-    double s = std::sqrt(d);
-    double t1 = (s - b) * 0.5;
-    double t2 = (-b - s) * 0.5;
     double t;
-    int exists;
-    if (t1 == t2) {
-        t = t1;
-        exists = 1;
-    } else {
-        bool near_usable = t2 > kRootThreshold;
-        bool far_usable = t1 > kRootThreshold;
-        if (near_usable) {
-            t = t2;
-        } else if (far_usable) {
-            t = t1;
-        } else {
-            return miss;
-        }
-        exists = 2;
-    }
+    int exists = pick_root(b, d, &t);
+    if (!exists) return miss;
     return {ray->x + t * ray->dx, ray->y + t * ray->dy, ray->z + t * ray->dz, exists};
 }
+
+namespace {
+
+LIGHT light_of(int intensity) {
+    LIGHT l = {};
+    l.intensity = intensity;
+    return l;
+}
+
+} // namespace
+
+RGB lit_color(RGB color, const LIGHT* scene_light) {
+    return light(color, *scene_light, light_of(kAmbientIntensity));
+}
+
+RGB shadowed_color(RGB color) { return light(color, light_of(0), light_of(kAmbientIntensity)); }
 
 RGB ray_color(const RAY* ray, const SPHERE* spheres, int count, const LIGHT* scene_light,
               int /*unused*/) {
     const EX_POINT reference = {0, 0, 0, 0};
-    LIGHT ambient = {};
-    ambient.intensity = kAmbientIntensity;
-    LIGHT dark = {};
-    dark.intensity = 0;
 
     double best_distance = kNoHitDistance;
     SPHERE nearest = {};
@@ -68,11 +63,8 @@ RGB ray_color(const RAY* ray, const SPHERE* spheres, int count, const LIGHT* sce
                   scene_light->y - hit.y,
                   scene_light->z - hit.z};
     normalize_ray(&shadow);
-    RGB lit = light(nearest.color, *scene_light, ambient);
     for (int i = 0; i < count; ++i) {
-        if (intersect_ray_sphere(&shadow, &spheres[i]).exists) {
-            return light(nearest.color, dark, ambient);
-        }
+        if (intersect_ray_sphere(&shadow, &spheres[i]).exists) return shadowed_color(nearest.color);
     }
-    return lit;
+    return lit_color(nearest.color, scene_light);
 }
