@@ -7,6 +7,8 @@
 #include <map>
 #include <memory>
 
+#include "direction_chain.h"
+#include "fast_frame_probe.h"
 #include "frame_digest.h"
 #include "render.h"
 
@@ -112,8 +114,8 @@ TEST(Frames, FastPathMatchesThePerPixelPathByteForByte) {
 }
 
 TEST(Frames, MissedHandoverIsRedoneExactly) {
-    // A ray whose z is 0 keeps it at 0 through the whole chain, which the second thread's guess
-    // of the chain can never meet: its half must be redone from the true chain.
+    // A ray whose z is 0 keeps it at 0 through the whole chain, which no segment's guess can ever
+    // meet: every segment after the first must be redone from the true chain.
     Surface expected(create_frame_surface()), fast(create_frame_surface());
     Renderer pair(create_fast_renderer(2));
     DEMO_STATE reference = start_demo();
@@ -124,7 +126,7 @@ TEST(Frames, MissedHandoverIsRedoneExactly) {
     render_frame(pair.get(), &fast_run, fast.get());
     EXPECT_TRUE(same_pixels(expected.get(), fast.get()));
     EXPECT_EQ(0, std::memcmp(&reference.camera_ray, &fast_run.camera_ray, sizeof(RAY)));
-    EXPECT_EQ(1, renderer_handovers_missed(pair.get()));
+    EXPECT_EQ(kSegments - 1, renderer_handovers_missed(pair.get()));
 }
 
 TEST(Frames, PixelPackingMatchesSdlMapRgb) {

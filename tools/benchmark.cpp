@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "fast_frame_probe.h"
 #include "render.h"
 
 namespace {

@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     DEMO_STATE demo = start_demo();
-    FAST_RENDERER* renderer = create_fast_renderer(2);
+    FAST_RENDERER* renderer = create_fast_renderer(usable_cores());
     int last = *std::max_element(frames.begin(), frames.end());
     int status = 0;
     // Every frame before the last is drawn too: each one's rays depend on the previous frame.

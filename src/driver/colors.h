@@ -42,5 +42,8 @@ constexpr int kWaveStepWidth = 10;
 constexpr int kScrollerBaseRow = 200;
 double scroller_wave(int step);
 
+// The scroller's row for screen row y where the wave stands at `wave`, truncated toward zero.
+inline int wave_row(double wave, int y) { return static_cast<int>(wave + (y - kScrollerBaseRow)); }
+
 // The scroller's row for screen pixel (x, y).
 int scroller_wave_y(int x, int y);

@@ -3,7 +3,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 
 #include "audio.h"
 #include "demo.h"
@@ -33,8 +32,7 @@ int WinMain(void* /*instance*/, void* /*previous*/, char* /*command_line*/, int 
         return 1;
     }
     DEMO_STATE demo = start_demo();
-    // A second thread pays only on a second core.
-    FAST_RENDERER* renderer = create_fast_renderer(std::thread::hardware_concurrency() > 1 ? 2 : 1);
+    FAST_RENDERER* renderer = create_fast_renderer(usable_cores());
     int quit = 0;
     SDL_PauseAudio(0);
 

@@ -1,22 +1,18 @@
 #include "raycast.h"
 
-#include <cmath>
-
 EX_POINT intersect_ray_sphere(const RAY* ray, const SPHERE* sphere) {
     const EX_POINT miss = {0, 0, 0, 0};
     double ox = ray->x - sphere->x;
     double oy = ray->y - sphere->y;
     double oz = ray->z - sphere->z;
-    // The quadratic's leading coefficient is the squared length of a unit direction: 1.
-    double b = 2 * (ox * ray->dx + oy * ray->dy + oz * ray->dz);
-    double q = (ox * ox + oy * oy + oz * oz) - sphere->radius * sphere->radius;
-    double d = b * b - 4 * q;
+    double b = quadratic_b(ox, oy, oz, ray->dx, ray->dy, ray->dz);
+    double d = discriminant(b, quadratic_q(ox, oy, oz, sphere->radius * sphere->radius));
     if (!(d > kRootThreshold)) return miss; // also a NaN discriminant
 
-    double t;
-    int exists = pick_root(b, d, &t);
-    if (!exists) return miss;
-    return {ray->x + t * ray->dx, ray->y + t * ray->dy, ray->z + t * ray->dz, exists};
+    bool equal, usable;
+    double t = choose_root(b, d, &equal, &usable);
+    if (!usable) return miss;
+    return {ray->x + t * ray->dx, ray->y + t * ray->dy, ray->z + t * ray->dz, equal ? 1 : 2};
 }
 
 namespace {

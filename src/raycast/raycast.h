@@ -1,8 +1,7 @@
 // Ray/sphere intersection and the colour seen along a ray.
 #pragma once
 
-#include <cmath>
-
+#include "lanes.h"
 #include "records.h"
 
 // A discriminant or root must be strictly above this to count.
@@ -13,25 +12,32 @@ constexpr double kFarthestShaded = 65534.0;
 // The ambient light's intensity: a shadowed colour keeps 15 %.
 constexpr int kAmbientIntensity = 15;
 
-// Picks the root intersect_ray_sphere takes, given b and a discriminant d above the threshold:
-// returns 1 when the two roots compare equal (taken untested), 2 when the nearer usable of two
-// distinct roots was taken, 0 when neither is usable. Inline: it runs for every ray and sphere.
-inline int pick_root(double b, double d, double* t) {
-    double s = std::sqrt(d);
-    double t1 = (s - b) * 0.5; // the larger root
-    double t2 = (-b - s) * 0.5;
-    if (t1 == t2) {
-        *t = t1;
-        return 1;
-    }
-    if (t2 > kRootThreshold) {
-        *t = t2;
-    } else if (t1 > kRootThreshold) {
-        *t = t1;
-    } else {
-        return 0;
-    }
-    return 2;
+// The steps of intersect_ray_sphere, written once for a double and for doubles in lanes, so that
+// the fast frame path computes exactly what the definition computes. (ox, oy, oz) is the ray's
+// origin minus the sphere's centre, (dx, dy, dz) the ray's unit direction; the quadratic's leading
+// coefficient, the direction's squared length, is taken as 1.
+template <class Real>
+inline Real quadratic_b(Real ox, Real oy, Real oz, Real dx, Real dy, Real dz) {
+    return 2 * (ox * dx + oy * dy + oz * dz);
+}
+template <class Real>
+inline Real quadratic_q(Real ox, Real oy, Real oz, double radius_squared) {
+    return (ox * ox + oy * oy + oz * oz) - radius_squared;
+}
+template <class Real> inline Real discriminant(Real b, Real q) { return b * b - 4 * q; }
+
+// The root that is taken, given b and a discriminant above the threshold. `equal`: the two roots
+// compare equal, and that root is taken untested. `usable`: some root is taken, the equal one or
+// the nearer usable one of two distinct roots.
+template <class Real, class Flag>
+inline Real choose_root(Real b, Real d, Flag* equal, Flag* usable) {
+    Real s = square_root(d);
+    Real t1 = (s - b) * 0.5; // the larger root
+    Real t2 = (-b - s) * 0.5;
+    Flag nearer_usable = t2 > kRootThreshold;
+    *equal = t1 == t2;
+    *usable = *equal | nearer_usable | (t1 > kRootThreshold);
+    return select(*equal, t1, select(nearer_usable, t2, t1));
 }
 
 // A sphere's colour as shaded: lit by the scene light plus the ambient light, or in shadow, by

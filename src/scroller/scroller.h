@@ -19,12 +19,15 @@ extern const char scroller_text[];
 // Only the first kStringSlots characters of a longer text fit.
 void make_string(const char* text);
 
+// Whether y, in pixels from the top of the strip, falls on a row of glyph cells. Divisions
+// truncate toward zero, so row 0 covers y from -3 to 3.
+inline bool is_glyph_row(int y) { return y / kCellPixels >= 0 && y / kCellPixels < kGlyphRows; }
+
 // Whether the point (x, y), in pixels from the top-left of slot 0, lies on a set cell.
 // Points outside the strip answer false. Inline: it runs for every pixel.
 inline bool is_in_string(int x, int y) {
-    // Divisions truncate toward zero, so row 0 covers y from -3 to 3.
+    if (!is_glyph_row(y)) return false;
     int row = y / kCellPixels;
-    if (row < 0 || row >= kGlyphRows) return false;
     int column = (x / kCellPixels) % kGlyphColumns;
     int slot = x / kSlotPixels;
     // x from -3 to -1 still lands in slot 0, column 0; anything further out is off the strip.

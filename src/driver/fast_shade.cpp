@@ -1,0 +1,365 @@
+#include "fast_shade.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "colors.h"
+#include "raycast.h"
+
+// Every value a pixel's colour depends on is computed here by the same operations, in the same
+// order, as the per-pixel path computes it; raycast.h's helpers are shared for that. What differs
+// is which work is done: values fixed for a frame are computed once, camera rays are cast in
+// lanes, shadow rays stop as soon as every lane is blocked, and rays that certainly meet no
+// sphere are never cast at all.
+//
+// Sorting out rays that certainly miss. A camera ray's b is 2 (o . u), o being the camera minus
+// the centre and u = v / |v| the unit direction, v = (px, py, z) the direction before normalising
+// with z the value it entered with. So its discriminant is 4 ((o . v)^2 / |v|^2 - q). Over a run
+// of pixels interval arithmetic bounds o . v from the ranges of px and z, and
+// (o . v)^2 < (q - margin) |v|^2 for all of them puts every discriminant below -4 margin. The
+// margin, 1e-9 (|o|^2 + 1), is over a million times the rounding that separates these bounds
+// from the values the definition computes (a few ulps of |o|^2 |v|^2). Such rays therefore get a
+// negative discriminant in the definition too, a miss; any NaN fails the test and takes the exact
+// path.
+
+namespace {
+
+constexpr double kMissMargin = 1e-9;
+// Radians added to the half-angles of the cones that decide which spheres can block a shadow ray.
+constexpr double kConeMargin = 1e-6;
+constexpr int kWaveSteps = kScreenWidth / kWaveStepWidth;
+
+const std::array<double, kWaveSteps>& wave_steps() {
+    static const std::array<double, kWaveSteps> steps = [] {
+        std::array<double, kWaveSteps> wave;
+        for (int k = 0; k < kWaveSteps; ++k)
+            wave[k] = scroller_wave(k);
+        return wave;
+    }();
+    return steps;
+}
+
+// Bounds on the unnormalised directions (px, py, z) of the rays of one run, or of a run in each
+// lane, and on their squared lengths.
+template <class Real> struct RAY_BOUNDS {
+    Real px_lo, px_hi;
+    Real z_lo, z_hi;
+    Real length_squared_lo;
+};
+
+// Whether every camera ray within `rays`, in screen row py, certainly misses sphere i. NaN bounds
+// answer false.
+template <class Real>
+auto misses_surely(const FRAME_SHADING& s, int i, const RAY_BOUNDS<Real>& rays, double py) {
+    Real x_lo = s.camera_x[i] * rays.px_lo, x_hi = s.camera_x[i] * rays.px_hi;
+    Real z_lo = s.camera_z[i] * rays.z_lo, z_hi = s.camera_z[i] * rays.z_hi;
+    double y = s.camera_y[i] * py;
+    Real dot_lo = lesser(x_lo, x_hi) + y + lesser(z_lo, z_hi);
+    Real dot_hi = greater(x_lo, x_hi) + y + greater(z_lo, z_hi);
+    Real dot_squared_hi = greater(dot_lo * dot_lo, dot_hi * dot_hi);
+    return dot_squared_hi < s.miss_q[i] * rays.length_squared_lo;
+}
+
+// Per run of a row, as bits, the spheres that its rays may meet; every other sphere certainly
+// misses all of them.
+void find_candidates(const FRAME_SHADING& s, const DIRECTION_CHAIN& chain, int row,
+                     unsigned candidates[kRowRuns]) {
+    const SCREEN_PLANE& plane = screen_plane();
+    const double py = plane.dy[row_y(row)];
+    const double* length = &chain.length[row * kScreenWidth];
+    const double* dz = &chain.dz[row * kScreenWidth];
+    // Each run's range of z, recovered as dz times the length, and its least squared length; the
+    // same for the whole row. A run with a NaN gets NaN bounds, which sort nothing out.
+    alignas(16) double z_lo[kRowRuns], z_hi[kRowRuns], length_squared_lo[kRowRuns];
+    Lanes row_lo = broadcast(INFINITY), row_hi = broadcast(-INFINITY);
+    Lanes row_squared = broadcast(INFINITY);
+    bool row_unordered = false;
+    for (int r = 0; r < kRowRuns; ++r) {
+        Lanes lo = broadcast(INFINITY), hi = broadcast(-INFINITY), squared = broadcast(INFINITY);
+        LaneMask unordered = {};
+        for (int x = r * kRunPixels; x < (r + 1) * kRunPixels; x += kLaneCount) {
+            Lanes l = load_lanes(length + x);
+            Lanes z = load_lanes(dz + x) * l; // NaN if dz or the length is
+            lo = lesser(lo, z);
+            hi = greater(hi, z);
+            squared = lesser(squared, l * l);
+            unordered |= is_nan(z);
+        }
+        lo = lesser(lo, swap_lanes(lo));
+        hi = greater(hi, swap_lanes(hi));
+        squared = lesser(squared, swap_lanes(squared));
+        if (any_lane(unordered)) {
+            row_unordered = true;
+            lo = hi = squared = broadcast(NAN);
+        }
+        z_lo[r] = lo[0], z_hi[r] = hi[0], length_squared_lo[r] = squared[0];
+        row_lo = lesser(row_lo, lo);
+        row_hi = greater(row_hi, hi);
+        row_squared = lesser(row_squared, squared);
+    }
+    if (row_unordered) row_lo = row_hi = row_squared = broadcast(NAN);
+    const RAY_BOUNDS<double> whole_row = {plane.dx[0], plane.dx[kScreenWidth - 1], row_lo[0],
+                                          row_hi[0], row_squared[0]};
+    std::fill(candidates, candidates + kRowRuns, 0u);
+    for (int i = 0; i < kSphereCount; ++i) {
+        if (misses_surely(s, i, whole_row, py)) continue;
+        for (int r = 0; r < kRowRuns; r += kLaneCount) {
+            RAY_BOUNDS<Lanes> runs = {load_lanes(&plane.run_dx_lo[r]), load_lanes(&plane.run_dx_hi[r]),
+                                      load_lanes(&z_lo[r]), load_lanes(&z_hi[r]),
+                                      load_lanes(&length_squared_lo[r])};
+            unsigned misses = lane_bits(misses_surely(s, i, runs, py));
+            for (int l = 0; l < kLaneCount; ++l)
+                candidates[r + l] |= (~misses >> l & 1u) << i;
+        }
+    }
+}
+
+// The pixels of a row whose camera ray meets a sphere: where, which sphere, and whether the
+// shadow ray from there is blocked. Kept in lanes so that the shadow rays run in lanes too; a
+// lane past `count` repeats an earlier pixel.
+constexpr int kRowPairs = kScreenWidth / kLaneCount;
+struct STRUCK_PIXELS {
+    int count = 0;
+    int x[kScreenWidth];
+    int sphere[kScreenWidth];
+    Lanes hit_x[kRowPairs], hit_y[kRowPairs], hit_z[kRowPairs];
+    LaneMask blocked[kRowPairs];
+};
+
+void add_struck(STRUCK_PIXELS* struck, int x, int sphere, double hit_x, double hit_y,
+                double hit_z) {
+    int pair = struck->count / kLaneCount, lane = struck->count % kLaneCount;
+    if (lane == 0) {
+        struck->hit_x[pair] = broadcast(hit_x);
+        struck->hit_y[pair] = broadcast(hit_y);
+        struck->hit_z[pair] = broadcast(hit_z);
+    }
+    struck->hit_x[pair].values[lane] = hit_x;
+    struck->hit_y[pair].values[lane] = hit_y;
+    struck->hit_z[pair].values[lane] = hit_z;
+    struck->x[struck->count] = x;
+    struck->sphere[struck->count] = sphere;
+    ++struck->count;
+}
+
+// The camera rays of a run of pixels from column `first` on, as ray_color casts them, kRunPairs
+// pairs in lanes at a time. Only the `candidates` (bits) are tested, in order: every other sphere
+// certainly misses these rays. Adds the pixels whose ray meets a sphere to `struck`.
+constexpr int kRunPairs = kRunPixels / kLaneCount;
+void cast_camera_rays(const FRAME_SHADING& s, const DIRECTION_CHAIN& chain, int row, int first,
+                      unsigned candidates, STRUCK_PIXELS* struck) {
+    const SCREEN_PLANE& plane = screen_plane();
+    const int p = row * kScreenWidth + first;
+    const double py = plane.dy[row_y(row)];
+    // The unit directions, each lane divided as normalize_ray divides it.
+    Lanes ux[kRunPairs], uy[kRunPairs], uz[kRunPairs];
+    for (int k = 0; k < kRunPairs; ++k) {
+        Lanes length = load_lanes(&chain.length[p + k * kLaneCount]);
+        ux[k] = load_lanes(&plane.dx[first + k * kLaneCount]) / length;
+        uy[k] = py / length;
+        uz[k] = load_lanes(&chain.dz[p + k * kLaneCount]);
+    }
+    // The nearest hit so far: its distance, sphere and root. (Filled with values other than 0,
+    // which compilers would clear with a slow block store.)
+    Lanes best_distance[kRunPairs], nearest[kRunPairs], root[kRunPairs];
+    for (int k = 0; k < kRunPairs; ++k) {
+        best_distance[k] = root[k] = broadcast(kNoHitDistance);
+        nearest[k] = broadcast(-1);
+    }
+    for (int i = 0; i < kSphereCount; ++i) {
+        if (!(candidates >> i & 1)) continue;
+        const Lanes ox = broadcast(s.camera_x[i]), oy = broadcast(s.camera_y[i]);
+        const Lanes oz = broadcast(s.camera_z[i]), q = broadcast(s.camera_q[i]);
+        Lanes b[kRunPairs], d[kRunPairs];
+        unsigned crossing = 0; // bit k: some lane of pair k crosses the sphere
+        for (int k = 0; k < kRunPairs; ++k) {
+            b[k] = quadratic_b(ox, oy, oz, ux[k], uy[k], uz[k]);
+            d[k] = discriminant(b[k], q);
+            crossing |= unsigned(lane_bits(d[k] > kRootThreshold) != 0) << k;
+        }
+        for (; crossing; crossing &= crossing - 1) {
+            const int k = __builtin_ctz(crossing);
+            LaneMask crosses = d[k] > kRootThreshold;
+            // A lane whose discriminant is not above the threshold computes NaN or worse from
+            // here on, and the mask drops it.
+            LaneMask equal, usable;
+            Lanes t = choose_root(b[k], d[k], &equal, &usable);
+            // point_distance from (0, 0, 0) to the point: (0 - x) squared is x * x exactly.
+            Lanes x = s.camera.x + t * ux[k], y = s.camera.y + t * uy[k];
+            Lanes z = s.camera.z + t * uz[k];
+            Lanes distance = square_root(x * x + y * y + z * z);
+            LaneMask nearer = crosses & usable & (distance < best_distance[k]);
+            best_distance[k] = select(nearer, distance, best_distance[k]);
+            nearest[k] = select(nearer, broadcast(i), nearest[k]);
+            root[k] = select(nearer, t, root[k]);
+        }
+    }
+    for (int k = 0; k < kRunPairs; ++k) {
+        LaneMask shaded = best_distance[k] < kFarthestShaded;
+        if (!any_lane(shaded)) continue;
+        // The nearest hit point, as intersect_ray_sphere computes it from its root.
+        Lanes x = s.camera.x + root[k] * ux[k], y = s.camera.y + root[k] * uy[k];
+        Lanes z = s.camera.z + root[k] * uz[k];
+        for (int l = 0; l < kLaneCount; ++l) {
+            if (shaded[l])
+                add_struck(struck, first + k * kLaneCount + l, static_cast<int>(nearest[k][l]),
+                           x[l], y[l], z[l]);
+        }
+    }
+}
+
+// ray_color's shadow test for every struck pixel of a row: whether some sphere blocks the ray from
+// its hit point towards the light. Which sphere blocks does not matter, so only the spheres that
+// can block it at all are tested, and a pair of pixels stops being tested once both are blocked.
+void cast_shadow_rays(const FRAME_SHADING& s, STRUCK_PIXELS* struck) {
+    const int pairs = (struck->count + kLaneCount - 1) / kLaneCount;
+    // The shadow rays' directions, normalised as normalize_ray does it.
+    Lanes dx[kRowPairs], dy[kRowPairs], dz[kRowPairs];
+    unsigned blockers[kRowPairs];
+    for (int k = 0; k < pairs; ++k) {
+        dx[k] = s.light.x - struck->hit_x[k];
+        dy[k] = s.light.y - struck->hit_y[k];
+        dz[k] = s.light.z - struck->hit_z[k];
+        Lanes length = square_root(dx[k] * dx[k] + dy[k] * dy[k] + dz[k] * dz[k]);
+        dx[k] = dx[k] / length;
+        dy[k] = dy[k] / length;
+        dz[k] = dz[k] / length;
+        struck->blocked[k] = LaneMask{};
+        blockers[k] = 0;
+        for (int l = 0; l < kLaneCount; ++l)
+            blockers[k] |= s.blockers[struck->sphere[std::min(k * kLaneCount + l, struck->count - 1)]];
+    }
+    for (int i = 0; i < kSphereCount; ++i) {
+        for (int k = 0; k < pairs; ++k) {
+            LaneMask& blocked = struck->blocked[k];
+            if (!(blockers[k] >> i & 1) || every_lane(blocked)) continue;
+            Lanes ox = struck->hit_x[k] - s.center_x[i];
+            Lanes oy = struck->hit_y[k] - s.center_y[i];
+            Lanes oz = struck->hit_z[k] - s.center_z[i];
+            Lanes b = quadratic_b(ox, oy, oz, dx[k], dy[k], dz[k]);
+            Lanes d = discriminant(b, quadratic_q(ox, oy, oz, s.radius_squared[i]));
+            LaneMask crosses = d > kRootThreshold;
+            // The larger root, (sqrt(d) - b) / 2, is at least -b / 2 because rounding is
+            // monotonic: where that is above the threshold, a root is usable without the square
+            // root.
+            blocked |= crosses & (-b * 0.5 > kRootThreshold);
+            LaneMask open = crosses & ~blocked;
+            if (any_lane(open)) {
+                LaneMask equal, usable;
+                choose_root(b, d, &equal, &usable);
+                blocked |= open & usable;
+            }
+        }
+    }
+}
+
+// rasterbar_color's colour for a shade of black, the background, (10 * (x / 3 + y + angle)) % 200
+// in red. It is computed here in 16-bit unsigned arithmetic, which runs a row eight pixels to a
+// vector register: with x, y and angle on the screen's ranges no value is negative or reaches
+// 7100, so the results are the same (a test compares them over every pixel and angle).
+void background_reds(int y, int angle, std::uint16_t red[kScreenWidth]) {
+    const std::uint16_t row_and_angle = static_cast<std::uint16_t>(y + angle);
+    for (std::uint16_t x = 0; x < kScreenWidth; ++x)
+        red[x] = static_cast<std::uint16_t>(static_cast<std::uint16_t>(x / 3 + row_and_angle) * 10) %
+                 200;
+}
+
+// rasterbar_color, scroller_invert and the packing for a row, given its struck pixels; every other
+// pixel's shade is black.
+void color_row(const FRAME_SHADING& s, int y, const STRUCK_PIXELS& struck, std::uint32_t* out) {
+    const int angle = s.frame_angle;
+    std::uint16_t red[kScreenWidth];
+    background_reds(y, angle, red);
+    for (int x = 0; x < kScreenWidth; ++x)
+        out[x] = map_pixel(s.format, {red[x], 0, 0});
+    for (int i = 0; i < struck.count; ++i) {
+        const int sphere = struck.sphere[i];
+        RGB shade = struck.blocked[i / kLaneCount][i % kLaneCount] ? s.shadowed[sphere] : s.lit[sphere];
+        out[struck.x[i]] = map_pixel(s.format, rasterbar_color(shade, struck.x[i], y, angle));
+    }
+    // scroller_invert, with the wave of each step looked up instead of computed again.
+    const std::array<double, kWaveSteps>& wave = wave_steps();
+    for (int k = 0; k < kWaveSteps; ++k) {
+        const int scroller_y = wave_row(wave[k], y);
+        if (!is_glyph_row(scroller_y)) continue;
+        for (int x = k * kWaveStepWidth; x < (k + 1) * kWaveStepWidth; ++x)
+            if (is_in_string(x + s.scroll_offset, scroller_y)) out[x] = invert_pixel(s.format, out[x]);
+    }
+}
+
+void shade_row(const FRAME_SHADING& s, const DIRECTION_CHAIN& chain, int row, std::uint32_t* out) {
+    unsigned candidates[kRowRuns];
+    find_candidates(s, chain, row, candidates);
+    STRUCK_PIXELS struck;
+    for (int r = 0; r < kRowRuns; ++r)
+        if (candidates[r]) cast_camera_rays(s, chain, row, r * kRunPixels, candidates[r], &struck);
+    cast_shadow_rays(s, &struck);
+    color_row(s, row_y(row), struck, out);
+}
+
+// Which spheres can block a shadow ray from a point on each sphere, as bits. Every shadow ray lies
+// on a line through the light, and a sphere blocks it only if that line passes within (rounding
+// aside) its radius of its centre: seen from the light, along the sphere's cone, one way or the
+// other, since spheres beyond the light block too. A hit point lies on its own sphere, so its ray
+// runs within that sphere's cone. Two cones further apart than their half-angles share no line.
+// A light inside a sphere, or anything NaN, leaves every sphere as a possible blocker.
+void find_blockers(const DEMO_STATE& demo, unsigned blockers[kSphereCount]) {
+    const LIGHT& light = demo.scene_light;
+    double axis[kSphereCount][3], half_angle[kSphereCount];
+    for (int i = 0; i < kSphereCount; ++i) {
+        const SPHERE& sphere = demo.spheres[i];
+        double ax = sphere.x - light.x, ay = sphere.y - light.y, az = sphere.z - light.z;
+        double distance = std::sqrt(ax * ax + ay * ay + az * az);
+        axis[i][0] = ax / distance;
+        axis[i][1] = ay / distance;
+        axis[i][2] = az / distance;
+        double sine = std::fabs(sphere.radius) / distance;
+        half_angle[i] = sine < 1 ? std::asin(sine) + kConeMargin : M_PI;
+    }
+    for (int i = 0; i < kSphereCount; ++i) {
+        blockers[i] = 1u << i;
+        for (int j = 0; j < kSphereCount; ++j) {
+            double cosine = axis[i][0] * axis[j][0] + axis[i][1] * axis[j][1] + axis[i][2] * axis[j][2];
+            double apart = std::acos(std::min(1.0, std::fabs(cosine)));
+            if (!(apart > half_angle[i] + half_angle[j])) blockers[i] |= 1u << j;
+        }
+    }
+}
+
+} // namespace
+
+FRAME_SHADING make_frame_shading(const DEMO_STATE& demo, PIXEL_FORMAT format) {
+    FRAME_SHADING s = {};
+    const RAY& camera = demo.camera_ray;
+    for (int i = 0; i < kSphereCount; ++i) {
+        const SPHERE& sphere = demo.spheres[i];
+        s.center_x[i] = sphere.x;
+        s.center_y[i] = sphere.y;
+        s.center_z[i] = sphere.z;
+        s.radius_squared[i] = sphere.radius * sphere.radius;
+        double ox = camera.x - sphere.x, oy = camera.y - sphere.y, oz = camera.z - sphere.z;
+        s.camera_x[i] = ox;
+        s.camera_y[i] = oy;
+        s.camera_z[i] = oz;
+        s.camera_q[i] = quadratic_q(ox, oy, oz, s.radius_squared[i]);
+        s.miss_q[i] = s.camera_q[i] - kMissMargin * ((ox * ox + oy * oy + oz * oz) + 1);
+        s.lit[i] = lit_color(sphere.color, &demo.scene_light);
+        s.shadowed[i] = shadowed_color(sphere.color);
+    }
+    find_blockers(demo, s.blockers);
+    s.light = demo.scene_light;
+    s.camera = camera;
+    s.frame_angle = demo.frame_angle;
+    s.scroll_offset = demo.scroll_offset;
+    s.format = format;
+    return s;
+}
+
+void shade_rows(const FRAME_SHADING& shading, const DIRECTION_CHAIN& chain, FRAME_TARGET target,
+                int first, int end) {
+    for (int row = first; row < end; ++row) {
+        std::uint32_t* out = target.pixels + row_y(row) * target.pitch / 4;
+        shade_row(shading, chain, row, out);
+    }
+}
