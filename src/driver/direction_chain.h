@@ -54,7 +54,7 @@ double chain_pixels(DIRECTION_CHAIN* chain, int first, int end, double dz);
 
 // The frame's segments: kSegmentRows rows each. kSegmentsAtOnce of them, a batch, run interleaved
 // in lanes, which keeps the divider busy.
-constexpr int kSegmentRows = 2;
+constexpr int kSegmentRows = 3;
 constexpr int kSegments = kScreenHeight / kSegmentRows;
 constexpr int kSegmentsAtOnce = 4 * kLaneCount;
 constexpr int kSegmentBatches = kSegments / kSegmentsAtOnce;

@@ -21,14 +21,15 @@
 
 namespace {
 
-// A frame's tasks: first the segment batches, then the shading of kShadeRows rows each, which
-// waits for the batch that chained those rows. Threads take tasks in this order as they come free.
-constexpr int kShadeRows = 4;
-constexpr int kShadeTasks = kScreenHeight / kShadeRows;
-constexpr int kTasks = kSegmentBatches + kShadeTasks;
+// A frame's work: the segment batches, each chained and then shaded, kChunkRows rows at a time,
+// by the thread that chained it, which finds the rows in its cache. A thread that finds no batch
+// left takes the chunks of other batches that their threads have not reached yet.
 constexpr int kBatchRows = kSegmentsAtOnce * kSegmentRows;
-static_assert(kBatchRows % kShadeRows == 0, "a shading task's rows come from one batch");
-// More threads would find no task to take.
+constexpr int kChunkRows = 2;
+constexpr int kBatchChunks = kBatchRows / kChunkRows;
+constexpr int kChunks = kScreenHeight / kChunkRows;
+static_assert(kBatchRows % kChunkRows == 0, "a batch is shaded in whole chunks");
+// More threads would find little to take.
 constexpr int kMostThreads = 16;
 
 // How far ahead of its first pixel a segment's chain starts. From its guess the chain met the
@@ -62,19 +63,24 @@ struct FAST_RENDERER {
     bool forced_miss[kSegments] = {};
     long handovers_missed = 0;
 
-    // The frame being drawn, shared with the helpers, which read it only inside tasks.
+    // The frame being drawn, shared with the helpers, which read it only while they work on it.
     FRAME_SHADING shading;
     FRAME_TARGET target;
     double frame_dz = 0;
     long frame = 0;
-    std::atomic<int> next_task{kTasks};
-    std::atomic<int> tasks_done{0};
+    std::atomic<int> next_batch{0};
     std::atomic<long> batch_chained[kSegmentBatches]; // the frame each batch was last chained for
+    std::atomic<int> next_chunk[kSegmentBatches];
+    std::atomic<int> chunks_done{0};
 
     std::vector<std::thread> helpers;
     std::mutex mutex;
     std::condition_variable wake;
-    std::atomic<long> published{0}; // the frame the helpers should work on
+    std::atomic<long> published{0}; // the latest frame offered to the helpers
+    // A helper joins a frame only while it is open, and counts itself as working while it is in
+    // it: once the frame is closed and no helper works, none can touch it any more.
+    std::atomic<long> open_frame{0};
+    std::atomic<int> working{0};
     std::atomic<bool> stopping{false};
 };
 
@@ -89,26 +95,29 @@ void spoil_forced_segments(FAST_RENDERER* r, int batch) {
     }
 }
 
-void run_task(FAST_RENDERER* r, int task) {
-    if (task < kSegmentBatches) {
-        chain_segment_batch(&r->chain, task, r->warm_up[task], r->frame_dz, r->entry_dz);
-        spoil_forced_segments(r, task);
-        r->batch_chained[task].store(r->frame, std::memory_order_release);
-        return;
+void shade_chunks(FAST_RENDERER* r, int batch) {
+    for (int chunk; (chunk = r->next_chunk[batch].fetch_add(1, std::memory_order_acq_rel)) <
+                    kBatchChunks;) {
+        const int first = batch * kBatchRows + chunk * kChunkRows;
+        shade_rows(r->shading, r->chain, r->target, first, first + kChunkRows);
+        r->chunks_done.fetch_add(1, std::memory_order_acq_rel);
     }
-    const int first_row = (task - kSegmentBatches) * kShadeRows;
-    const int batch = first_row / kBatchRows;
-    while (r->batch_chained[batch].load(std::memory_order_acquire) != r->frame)
-        relax();
-    shade_rows(r->shading, r->chain, r->target, first_row, first_row + kShadeRows);
 }
 
-void run_tasks(FAST_RENDERER* r) {
-    for (;;) {
-        int task = r->next_task.fetch_add(1, std::memory_order_acq_rel);
-        if (task >= kTasks) return;
-        run_task(r, task);
-        r->tasks_done.fetch_add(1, std::memory_order_acq_rel);
+void work_on_frame(FAST_RENDERER* r) {
+    for (int batch; (batch = r->next_batch.fetch_add(1, std::memory_order_acq_rel)) <
+                    kSegmentBatches;) {
+        chain_segment_batch(&r->chain, batch, r->warm_up[batch], r->frame_dz, r->entry_dz);
+        spoil_forced_segments(r, batch);
+        r->batch_chained[batch].store(r->frame, std::memory_order_release);
+        shade_chunks(r, batch);
+    }
+    // Every batch is taken: help with the chunks that are left.
+    for (int batch = 0; batch < kSegmentBatches; ++batch) {
+        if (r->next_chunk[batch].load(std::memory_order_relaxed) >= kBatchChunks) continue;
+        while (r->batch_chained[batch].load(std::memory_order_acquire) != r->frame)
+            relax();
+        shade_chunks(r, batch);
     }
 }
 
@@ -128,26 +137,31 @@ long next_frame(FAST_RENDERER* r, long seen) {
 }
 
 void helper_loop(FAST_RENDERER* r) {
-    for (long seen = 0; (seen = next_frame(r, seen)) >= 0;)
-        run_tasks(r);
+    for (long frame = 0; (frame = next_frame(r, frame)) >= 0;) {
+        r->working.fetch_add(1);
+        if (r->open_frame.load() == frame) work_on_frame(r);
+        r->working.fetch_sub(1, std::memory_order_release);
+    }
 }
 
 // Compares, in raster order, each segment's entry with the z its predecessor left, and chains and
 // shades again from that z every segment that does not match it bit for bit: from the same z on,
 // the chain and everything drawn from it are the same. Returns the z the frame's last pixel left.
 double check_handovers(FAST_RENDERER* r) {
+    bool missed[kSegmentBatches] = {};
     double dz = r->frame_dz;
     for (int k = 0; k < kSegments; ++k) {
         const int end = segment_first_pixel(k + 1);
         if (!same_bits(r->entry_dz[k], dz)) {
             ++r->handovers_missed;
-            int& warm_up = r->warm_up[k / kSegmentsAtOnce];
-            warm_up = std::min(2 * warm_up, kLongestWarmUp);
+            missed[k / kSegmentsAtOnce] = true;
             chain_pixels(&r->chain, segment_first_pixel(k), end, dz);
             shade_rows(r->shading, r->chain, r->target, k * kSegmentRows, (k + 1) * kSegmentRows);
         }
         dz = r->chain.dz[end - 1];
     }
+    for (int batch = 0; batch < kSegmentBatches; ++batch)
+        if (missed[batch]) r->warm_up[batch] = std::min(2 * r->warm_up[batch], kLongestWarmUp);
     return dz;
 }
 
@@ -165,8 +179,10 @@ void finish_camera(const DIRECTION_CHAIN& chain, DEMO_STATE* demo, double dz) {
 FAST_RENDERER* create_fast_renderer(int threads) {
     FAST_RENDERER* r = new FAST_RENDERER;
     std::fill(std::begin(r->warm_up), std::end(r->warm_up), kFirstWarmUp);
-    for (std::atomic<long>& chained : r->batch_chained)
-        chained.store(0);
+    for (int batch = 0; batch < kSegmentBatches; ++batch) {
+        r->batch_chained[batch].store(0);
+        r->next_chunk[batch].store(0);
+    }
     threads = std::clamp(threads, 1, kMostThreads);
     for (int i = 1; i < threads; ++i)
         r->helpers.emplace_back(helper_loop, r);
@@ -190,8 +206,11 @@ void render_frame_fast(FAST_RENDERER* r, DEMO_STATE* demo, FRAME_TARGET target) 
     r->target = target;
     r->frame_dz = demo->camera_ray.dz;
     ++r->frame;
-    r->tasks_done.store(0, std::memory_order_relaxed);
-    r->next_task.store(0, std::memory_order_release);
+    r->next_batch.store(0, std::memory_order_relaxed);
+    for (std::atomic<int>& next : r->next_chunk)
+        next.store(0, std::memory_order_relaxed);
+    r->chunks_done.store(0, std::memory_order_relaxed);
+    r->open_frame.store(r->frame);
     if (!r->helpers.empty()) {
         {
             std::lock_guard<std::mutex> lock(r->mutex);
@@ -199,8 +218,11 @@ void render_frame_fast(FAST_RENDERER* r, DEMO_STATE* demo, FRAME_TARGET target) 
         }
         r->wake.notify_all();
     }
-    run_tasks(r);
-    while (r->tasks_done.load(std::memory_order_acquire) != kTasks)
+    work_on_frame(r);
+    while (r->chunks_done.load(std::memory_order_acquire) != kChunks)
+        relax();
+    r->open_frame.store(0);
+    while (r->working.load(std::memory_order_acquire) != 0)
         relax();
     finish_camera(r->chain, demo, check_handovers(r));
 }

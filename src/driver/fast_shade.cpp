@@ -278,13 +278,13 @@ void color_row(const FRAME_SHADING& s, int y, const STRUCK_PIXELS& struck, std::
         RGB shade = struck.blocked[i / kLaneCount][i % kLaneCount] ? s.shadowed[sphere] : s.lit[sphere];
         out[struck.x[i]] = map_pixel(s.format, rasterbar_color(shade, struck.x[i], y, angle));
     }
-    // scroller_invert, with the wave of each step looked up instead of computed again.
+    // scroller_invert, with the wave of each step and the strip column of each x looked up.
     const std::array<double, kWaveSteps>& wave = wave_steps();
     for (int k = 0; k < kWaveSteps; ++k) {
         const int scroller_y = wave_row(wave[k], y);
         if (!is_glyph_row(scroller_y)) continue;
         for (int x = k * kWaveStepWidth; x < (k + 1) * kWaveStepWidth; ++x)
-            if (is_in_string(x + s.scroll_offset, scroller_y)) out[x] = invert_pixel(s.format, out[x]);
+            if (is_set_cell(s.strip_columns[x], scroller_y)) out[x] = invert_pixel(s.format, out[x]);
     }
 }
 
@@ -352,6 +352,8 @@ FRAME_SHADING make_frame_shading(const DEMO_STATE& demo, PIXEL_FORMAT format) {
     s.camera = camera;
     s.frame_angle = demo.frame_angle;
     s.scroll_offset = demo.scroll_offset;
+    for (int x = 0; x < kScreenWidth; ++x)
+        s.strip_columns[x] = strip_column(x + demo.scroll_offset);
     s.format = format;
     return s;
 }

@@ -55,6 +55,8 @@ struct FRAME_SHADING {
     RAY camera;
     int frame_angle;
     int scroll_offset;
+    // For each screen column, the strip column under it (strip_column of x + scroll_offset).
+    int strip_columns[kScreenWidth];
     PIXEL_FORMAT format;
 };
 

@@ -23,14 +23,22 @@ void make_string(const char* text);
 // truncate toward zero, so row 0 covers y from -3 to 3.
 inline bool is_glyph_row(int y) { return y / kCellPixels >= 0 && y / kCellPixels < kGlyphRows; }
 
-// Whether the point (x, y), in pixels from the top-left of slot 0, lies on a set cell.
-// Points outside the strip answer false. Inline: it runs for every pixel.
-inline bool is_in_string(int x, int y) {
-    if (!is_glyph_row(y)) return false;
-    int row = y / kCellPixels;
+// Where the cells of x, in pixels from the left of slot 0, begin in `string`: the byte of its cell
+// in glyph row 0, or -1 off the strip.
+inline int strip_column(int x) {
     int column = (x / kCellPixels) % kGlyphColumns;
     int slot = x / kSlotPixels;
     // x from -3 to -1 still lands in slot 0, column 0; anything further out is off the strip.
-    if (column < 0 || slot < 0 || slot >= kStringSlots) return false;
-    return string[slot * kGlyphCells + row * kGlyphColumns + column] == 1;
+    if (column < 0 || slot < 0 || slot >= kStringSlots) return -1;
+    return slot * kGlyphCells + column;
 }
+
+// Whether the cell at y in the strip column that strip_column gave is set.
+inline bool is_set_cell(int strip_column, int y) {
+    return strip_column >= 0 && is_glyph_row(y) &&
+           string[strip_column + y / kCellPixels * kGlyphColumns] == 1;
+}
+
+// Whether the point (x, y), in pixels from the top-left of slot 0, lies on a set cell.
+// Points outside the strip answer false. Inline: it runs for every pixel.
+inline bool is_in_string(int x, int y) { return is_set_cell(strip_column(x), y); }
