@@ -209,6 +209,21 @@ void cast_camera_rays(const FRAME_SHADING& s, const DIRECTION_CHAIN& chain, int 
     }
 }
 
+// Two verdicts of choose_root on a discriminant d above the threshold, from b and q alone, without
+// the square root s of d, each exact for IEEE arithmetic:
+// - A root is usable where -b / 2 is above the threshold: the larger root (s - b) / 2 is at
+//   least -b / 2, rounding being monotonic. This settles a shadow ray leaving the far side of its
+//   own sphere, and any sphere ahead of it.
+// - No root is usable where 0 < b < 1000 and -4 q < 1e-12 b: then s is at most b + 2|q| / b plus a
+//   few ulps of b (for q >= 0 at most b, since sqrt(b * b) rounds to b), so the larger root is at
+//   most |q| / b + 2e-13 < 1e-12, the smaller is negative, and with s > 1e-6 the two cannot round
+//   to one value. This settles a shadow ray leaving the lit side of its own sphere, whose start is
+//   on the sphere up to rounding, and any sphere behind it.
+LaneMask surely_usable(Lanes b) { return -b * 0.5 > kRootThreshold; }
+LaneMask surely_unusable(Lanes b, Lanes q) {
+    return (b > 0.0) & (b < 1e3) & (-4 * q < 1e-12 * b);
+}
+
 // ray_color's shadow test for every struck pixel of a row: whether some sphere blocks the ray from
 // its hit point towards the light. Which sphere blocks does not matter, so only the spheres that
 // can block it at all are tested, and a pair of pixels stops being tested once both are blocked.
@@ -238,13 +253,11 @@ void cast_shadow_rays(const FRAME_SHADING& s, STRUCK_PIXELS* struck) {
             Lanes oy = struck->hit_y[k] - s.center_y[i];
             Lanes oz = struck->hit_z[k] - s.center_z[i];
             Lanes b = quadratic_b(ox, oy, oz, dx[k], dy[k], dz[k]);
-            Lanes d = discriminant(b, quadratic_q(ox, oy, oz, s.radius_squared[i]));
+            Lanes q = quadratic_q(ox, oy, oz, s.radius_squared[i]);
+            Lanes d = discriminant(b, q);
             LaneMask crosses = d > kRootThreshold;
-            // The larger root, (sqrt(d) - b) / 2, is at least -b / 2 because rounding is
-            // monotonic: where that is above the threshold, a root is usable without the square
-            // root.
-            blocked |= crosses & (-b * 0.5 > kRootThreshold);
-            LaneMask open = crosses & ~blocked;
+            blocked |= crosses & surely_usable(b);
+            LaneMask open = crosses & ~blocked & ~surely_unusable(b, q);
             if (any_lane(open)) {
                 LaneMask equal, usable;
                 choose_root(b, d, &equal, &usable);
