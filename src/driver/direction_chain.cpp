@@ -46,23 +46,24 @@ const SCREEN_PLANE& screen_plane() {
     return plane;
 }
 
-double chain_pixels(DIRECTION_CHAIN* chain, int first, int end, double dz) {
+double chain_pixels(CHAINED_ROWS* rows, int first, int end, double dz) {
     const SCREEN_PLANE& plane = screen_plane();
     for (int p = first; p < end; ++p) {
         double squares = plane.dx_squared[p % kScreenWidth] + plane.dy_squared[row_y(p / kScreenWidth)];
-        dz = chain->dz[p] = chain_step(squares, dz, &chain->length[p]);
+        dz = rows->dz[rows->at(p)] = chain_step(squares, dz, &rows->length[rows->at(p)]);
     }
     return dz;
 }
 
-void chain_segment_batch(DIRECTION_CHAIN* chain, int batch_index, int warm_up, double frame_dz,
-                         double* entry_dz) {
+void chain_segment_batch(CHAINED_ROWS* rows, int batch_index, int warm_up, double frame_dz,
+                         SEGMENT_ENDS* ends) {
     const SCREEN_PLANE& plane = screen_plane();
     const int first_segment = batch_index * kSegmentsAtOnce;
     // Every segment starts at the beginning of a row, so all lanes are at the same column.
     const int lead_rows = (warm_up + kScreenWidth - 1) / kScreenWidth;
     const int first_x = lead_rows * kScreenWidth - warm_up;
 
+    rows->first_row = batch_index * kBatchRows;
     BATCH batch;
     Lanes dy_squared[kVectors];
     for (int v = 0; v < kVectors; ++v)
@@ -85,23 +86,26 @@ void chain_segment_batch(DIRECTION_CHAIN* chain, int batch_index, int warm_up, d
     if (first_segment == 0) batch.dz[0].values[0] = frame_dz;
     for (int v = 0; v < kVectors; ++v)
         for (int l = 0; l < kLaneCount; ++l)
-            entry_dz[first_segment + v * kLaneCount + l] = batch.dz[v][l];
+            ends->entry_dz[first_segment + v * kLaneCount + l] = batch.dz[v][l];
 
     for (int offset = 0; offset < kSegmentRows; ++offset) {
         lane_dy_squared(batch, offset, dy_squared);
         int row_start[kVectors][kLaneCount];
         for (int v = 0; v < kVectors; ++v)
             for (int l = 0; l < kLaneCount; ++l)
-                row_start[v][l] = (batch.first_row[v][l] + offset) * kScreenWidth;
+                row_start[v][l] = rows->at((batch.first_row[v][l] + offset) * kScreenWidth);
         for (int x = 0; x < kScreenWidth; ++x) {
             for (int v = 0; v < kVectors; ++v) {
                 Lanes length;
                 batch.dz[v] = chain_step(plane.dx_squared[x] + dy_squared[v], batch.dz[v], &length);
                 for (int l = 0; l < kLaneCount; ++l) {
-                    chain->length[row_start[v][l] + x] = length[l];
-                    chain->dz[row_start[v][l] + x] = batch.dz[v][l];
+                    rows->length[row_start[v][l] + x] = length[l];
+                    rows->dz[row_start[v][l] + x] = batch.dz[v][l];
                 }
             }
         }
     }
+    for (int v = 0; v < kVectors; ++v)
+        for (int l = 0; l < kLaneCount; ++l)
+            ends->exit_dz[first_segment + v * kLaneCount + l] = batch.dz[v][l];
 }

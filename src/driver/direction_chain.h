@@ -35,12 +35,6 @@ struct SCREEN_PLANE {
 };
 const SCREEN_PLANE& screen_plane();
 
-// Per pixel, in raster order: the length its direction was divided by, and the z it left.
-struct DIRECTION_CHAIN {
-    double length[kPixels];
-    double dz[kPixels];
-};
-
 // normalize_ray's work on the camera ray, given dx^2 + dy^2 for the pixel: the length it divides
 // by, and the new dz. The squares are added in normalize_ray's order, x, y, z.
 template <class Real> inline Real chain_step(Real plane_squares, Real dz, Real* length) {
@@ -48,22 +42,39 @@ template <class Real> inline Real chain_step(Real plane_squares, Real dz, Real* 
     return dz / *length;
 }
 
-// The chain through pixels [first, end) of the raster, one after another, from the z entering
-// `first`. Returns the z that the last of them left.
-double chain_pixels(DIRECTION_CHAIN* chain, int first, int end, double dz);
-
 // The frame's segments: kSegmentRows rows each. kSegmentsAtOnce of them, a batch, run interleaved
 // in lanes, which keeps the divider busy.
 constexpr int kSegmentRows = 3;
 constexpr int kSegments = kScreenHeight / kSegmentRows;
 constexpr int kSegmentsAtOnce = 4 * kLaneCount;
 constexpr int kSegmentBatches = kSegments / kSegmentsAtOnce;
+constexpr int kBatchRows = kSegmentsAtOnce * kSegmentRows;
 static_assert(kSegments % kSegmentsAtOnce == 0, "batches of whole segments");
 
 inline int segment_first_pixel(int segment) { return segment * kSegmentRows * kScreenWidth; }
 
-// Chains the segments of one batch, each from the guess `warm_up` pixels before its first pixel,
-// except segment 0, which starts from `frame_dz`, the true z entering the frame. Stores every
-// pixel of the batch, and each segment's z on entry in entry_dz[segment].
-void chain_segment_batch(DIRECTION_CHAIN* chain, int batch, int warm_up, double frame_dz,
-                         double* entry_dz);
+// The chained directions of a window of kBatchRows raster rows from `first_row` on: per pixel,
+// the length its direction was divided by and the z it left. A thread reuses one window for every
+// batch it chains, so that the window stays in its cache.
+struct CHAINED_ROWS {
+    int first_row = 0;
+    double length[kBatchRows * kScreenWidth];
+    double dz[kBatchRows * kScreenWidth];
+    // Where a pixel of the raster lies in the window.
+    int at(int pixel) const { return pixel - first_row * kScreenWidth; }
+};
+
+// The chain through pixels [first, end) of the raster, which must lie in the window, one after
+// another, from the z entering `first`. Returns the z that the last of them left.
+double chain_pixels(CHAINED_ROWS* rows, int first, int end, double dz);
+
+// What a batch leaves for checking the hand-overs: each segment's z on entry and on exit.
+struct SEGMENT_ENDS {
+    double entry_dz[kSegments];
+    double exit_dz[kSegments];
+};
+
+// Chains the segments of one batch into `rows`, each from the guess `warm_up` pixels before its
+// first pixel, except segment 0, which starts from `frame_dz`, the true z entering the frame.
+void chain_segment_batch(CHAINED_ROWS* rows, int batch, int warm_up, double frame_dz,
+                         SEGMENT_ENDS* ends);

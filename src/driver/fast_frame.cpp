@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -24,7 +25,6 @@ namespace {
 // A frame's work: the segment batches, each chained and then shaded, kChunkRows rows at a time,
 // by the thread that chained it, which finds the rows in its cache. A thread that finds no batch
 // left takes the chunks of other batches that their threads have not reached yet.
-constexpr int kBatchRows = kSegmentsAtOnce * kSegmentRows;
 constexpr int kChunkRows = 2;
 constexpr int kBatchChunks = kBatchRows / kChunkRows;
 constexpr int kChunks = kScreenHeight / kChunkRows;
@@ -57,8 +57,10 @@ bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; 
 } // namespace
 
 struct FAST_RENDERER {
-    DIRECTION_CHAIN chain;
-    double entry_dz[kSegments];
+    // The caller's window of chained rows; each helper has its own.
+    CHAINED_ROWS rows;
+    SEGMENT_ENDS ends;
+    double last_length = 0; // of the frame's last pixel
     int warm_up[kSegmentBatches];
     bool forced_miss[kSegments] = {};
     long handovers_missed = 0;
@@ -70,6 +72,7 @@ struct FAST_RENDERER {
     long frame = 0;
     std::atomic<int> next_batch{0};
     std::atomic<long> batch_chained[kSegmentBatches]; // the frame each batch was last chained for
+    const CHAINED_ROWS* batch_rows[kSegmentBatches];  // and where
     std::atomic<int> next_chunk[kSegmentBatches];
     std::atomic<int> chunks_done{0};
 
@@ -87,11 +90,11 @@ struct FAST_RENDERER {
 namespace {
 
 // Makes the forced segments of a batch wrong: from z = 0 the chain stays 0, never the true z.
-void spoil_forced_segments(FAST_RENDERER* r, int batch) {
+void spoil_forced_segments(FAST_RENDERER* r, CHAINED_ROWS* rows, int batch) {
     for (int k = batch * kSegmentsAtOnce; k < (batch + 1) * kSegmentsAtOnce; ++k) {
         if (!r->forced_miss[k]) continue;
-        r->entry_dz[k] = 0;
-        chain_pixels(&r->chain, segment_first_pixel(k), segment_first_pixel(k + 1), 0);
+        r->ends.entry_dz[k] = 0;
+        r->ends.exit_dz[k] = chain_pixels(rows, segment_first_pixel(k), segment_first_pixel(k + 1), 0);
     }
 }
 
@@ -99,20 +102,24 @@ void shade_chunks(FAST_RENDERER* r, int batch) {
     for (int chunk; (chunk = r->next_chunk[batch].fetch_add(1, std::memory_order_acq_rel)) <
                     kBatchChunks;) {
         const int first = batch * kBatchRows + chunk * kChunkRows;
-        shade_rows(r->shading, r->chain, r->target, first, first + kChunkRows);
+        shade_rows(r->shading, *r->batch_rows[batch], r->target, first, first + kChunkRows);
         r->chunks_done.fetch_add(1, std::memory_order_acq_rel);
     }
 }
 
-void work_on_frame(FAST_RENDERER* r) {
+// A thread's share of the frame: batches chained into its own window of rows and shaded from it.
+void work_on_frame(FAST_RENDERER* r, CHAINED_ROWS* rows) {
     for (int batch; (batch = r->next_batch.fetch_add(1, std::memory_order_acq_rel)) <
                     kSegmentBatches;) {
-        chain_segment_batch(&r->chain, batch, r->warm_up[batch], r->frame_dz, r->entry_dz);
-        spoil_forced_segments(r, batch);
+        chain_segment_batch(rows, batch, r->warm_up[batch], r->frame_dz, &r->ends);
+        spoil_forced_segments(r, rows, batch);
+        if (batch == kSegmentBatches - 1) r->last_length = rows->length[rows->at(kPixels - 1)];
+        r->batch_rows[batch] = rows;
         r->batch_chained[batch].store(r->frame, std::memory_order_release);
         shade_chunks(r, batch);
     }
-    // Every batch is taken: help with the chunks that are left.
+    // Every batch is taken, so no window changes any more in this frame: help with the chunks
+    // that are left.
     for (int batch = 0; batch < kSegmentBatches; ++batch) {
         if (r->next_chunk[batch].load(std::memory_order_relaxed) >= kBatchChunks) continue;
         while (r->batch_chained[batch].load(std::memory_order_acquire) != r->frame)
@@ -137,9 +144,10 @@ long next_frame(FAST_RENDERER* r, long seen) {
 }
 
 void helper_loop(FAST_RENDERER* r) {
+    auto rows = std::make_unique<CHAINED_ROWS>();
     for (long frame = 0; (frame = next_frame(r, frame)) >= 0;) {
         r->working.fetch_add(1);
-        if (r->open_frame.load() == frame) work_on_frame(r);
+        if (r->open_frame.load() == frame) work_on_frame(r, rows.get());
         r->working.fetch_sub(1, std::memory_order_release);
     }
 }
@@ -151,14 +159,16 @@ double check_handovers(FAST_RENDERER* r) {
     bool missed[kSegmentBatches] = {};
     double dz = r->frame_dz;
     for (int k = 0; k < kSegments; ++k) {
-        const int end = segment_first_pixel(k + 1);
-        if (!same_bits(r->entry_dz[k], dz)) {
+        if (!same_bits(r->ends.entry_dz[k], dz)) {
             ++r->handovers_missed;
             missed[k / kSegmentsAtOnce] = true;
-            chain_pixels(&r->chain, segment_first_pixel(k), end, dz);
-            shade_rows(r->shading, r->chain, r->target, k * kSegmentRows, (k + 1) * kSegmentRows);
+            const int first = segment_first_pixel(k), end = segment_first_pixel(k + 1);
+            r->rows.first_row = k * kSegmentRows;
+            r->ends.exit_dz[k] = chain_pixels(&r->rows, first, end, dz);
+            if (k == kSegments - 1) r->last_length = r->rows.length[r->rows.at(end - 1)];
+            shade_rows(r->shading, r->rows, r->target, k * kSegmentRows, (k + 1) * kSegmentRows);
         }
-        dz = r->chain.dz[end - 1];
+        dz = r->ends.exit_dz[k];
     }
     for (int batch = 0; batch < kSegmentBatches; ++batch)
         if (missed[batch]) r->warm_up[batch] = std::min(2 * r->warm_up[batch], kLongestWarmUp);
@@ -166,11 +176,10 @@ double check_handovers(FAST_RENDERER* r) {
 }
 
 // Leaves the camera ray as the last pixel's normalisation left it.
-void finish_camera(const DIRECTION_CHAIN& chain, DEMO_STATE* demo, double dz) {
+void finish_camera(DEMO_STATE* demo, double last_length, double dz) {
     const SCREEN_PLANE& plane = screen_plane();
-    double length = chain.length[kPixels - 1];
-    demo->camera_ray.dx = plane.dx[kScreenWidth - 1] / length;
-    demo->camera_ray.dy = plane.dy[row_y(kScreenHeight - 1)] / length;
+    demo->camera_ray.dx = plane.dx[kScreenWidth - 1] / last_length;
+    demo->camera_ray.dy = plane.dy[row_y(kScreenHeight - 1)] / last_length;
     demo->camera_ray.dz = dz;
 }
 
@@ -218,13 +227,14 @@ void render_frame_fast(FAST_RENDERER* r, DEMO_STATE* demo, FRAME_TARGET target) 
         }
         r->wake.notify_all();
     }
-    work_on_frame(r);
+    work_on_frame(r, &r->rows);
     while (r->chunks_done.load(std::memory_order_acquire) != kChunks)
         relax();
     r->open_frame.store(0);
     while (r->working.load(std::memory_order_acquire) != 0)
         relax();
-    finish_camera(r->chain, demo, check_handovers(r));
+    double dz = check_handovers(r);
+    finish_camera(demo, r->last_length, dz);
 }
 
 int usable_cores() {
@@ -240,5 +250,11 @@ long renderer_handovers_missed(const FAST_RENDERER* r) { return r->handovers_mis
 void force_handover_miss(FAST_RENDERER* r, int segment) { r->forced_miss[segment] = true; }
 
 void run_direction_chain(FAST_RENDERER* r, DEMO_STATE* demo) {
-    finish_camera(r->chain, demo, chain_pixels(&r->chain, 0, kPixels, demo->camera_ray.dz));
+    // Window by window, as the fast path keeps its chained rows.
+    double dz = demo->camera_ray.dz;
+    for (int first_row = 0; first_row < kScreenHeight; first_row += kBatchRows) {
+        r->rows.first_row = first_row;
+        dz = chain_pixels(&r->rows, first_row * kScreenWidth, (first_row + kBatchRows) * kScreenWidth, dz);
+    }
+    finish_camera(demo, r->rows.length[r->rows.at(kPixels - 1)], dz);
 }

@@ -63,12 +63,12 @@ auto misses_surely(const FRAME_SHADING& s, int i, const RAY_BOUNDS<Real>& rays, 
 
 // Per run of a row, as bits, the spheres that its rays may meet; every other sphere certainly
 // misses all of them.
-void find_candidates(const FRAME_SHADING& s, const DIRECTION_CHAIN& chain, int row,
+void find_candidates(const FRAME_SHADING& s, const CHAINED_ROWS& chained, int row,
                      unsigned candidates[kRowRuns]) {
     const SCREEN_PLANE& plane = screen_plane();
     const double py = plane.dy[row_y(row)];
-    const double* length = &chain.length[row * kScreenWidth];
-    const double* dz = &chain.dz[row * kScreenWidth];
+    const double* length = &chained.length[chained.at(row * kScreenWidth)];
+    const double* dz = &chained.dz[chained.at(row * kScreenWidth)];
     // Each run's range of z, recovered as dz times the length, and its least squared length; the
     // same for the whole row. A run with a NaN gets NaN bounds, which sort nothing out.
     alignas(16) double z_lo[kRowRuns], z_hi[kRowRuns], length_squared_lo[kRowRuns];
@@ -116,30 +116,27 @@ void find_candidates(const FRAME_SHADING& s, const DIRECTION_CHAIN& chain, int r
 }
 
 // The pixels of a row whose camera ray meets a sphere: where, which sphere, and whether the
-// shadow ray from there is blocked. Kept in lanes so that the shadow rays run in lanes too; a
-// lane past `count` repeats an earlier pixel.
+// shadow ray from there is blocked. The entry past the last repeats it, so that the shadow rays
+// can run in whole lanes.
 constexpr int kRowPairs = kScreenWidth / kLaneCount;
 struct STRUCK_PIXELS {
     int count = 0;
-    int x[kScreenWidth];
-    int sphere[kScreenWidth];
-    Lanes hit_x[kRowPairs], hit_y[kRowPairs], hit_z[kRowPairs];
-    LaneMask blocked[kRowPairs];
+    int x[kScreenWidth + kLaneCount];
+    int sphere[kScreenWidth + kLaneCount];
+    double hit_x[kScreenWidth + kLaneCount], hit_y[kScreenWidth + kLaneCount];
+    double hit_z[kScreenWidth + kLaneCount];
+    bool blocked[kScreenWidth + kLaneCount];
 };
 
 void add_struck(STRUCK_PIXELS* struck, int x, int sphere, double hit_x, double hit_y,
                 double hit_z) {
-    int pair = struck->count / kLaneCount, lane = struck->count % kLaneCount;
-    if (lane == 0) {
-        struck->hit_x[pair] = broadcast(hit_x);
-        struck->hit_y[pair] = broadcast(hit_y);
-        struck->hit_z[pair] = broadcast(hit_z);
+    for (int i = struck->count; i < struck->count + kLaneCount; ++i) {
+        struck->x[i] = x;
+        struck->sphere[i] = sphere;
+        struck->hit_x[i] = hit_x;
+        struck->hit_y[i] = hit_y;
+        struck->hit_z[i] = hit_z;
     }
-    struck->hit_x[pair].values[lane] = hit_x;
-    struck->hit_y[pair].values[lane] = hit_y;
-    struck->hit_z[pair].values[lane] = hit_z;
-    struck->x[struck->count] = x;
-    struck->sphere[struck->count] = sphere;
     ++struck->count;
 }
 
@@ -147,18 +144,18 @@ void add_struck(STRUCK_PIXELS* struck, int x, int sphere, double hit_x, double h
 // pairs in lanes at a time. Only the `candidates` (bits) are tested, in order: every other sphere
 // certainly misses these rays. Adds the pixels whose ray meets a sphere to `struck`.
 constexpr int kRunPairs = kRunPixels / kLaneCount;
-void cast_camera_rays(const FRAME_SHADING& s, const DIRECTION_CHAIN& chain, int row, int first,
+void cast_camera_rays(const FRAME_SHADING& s, const CHAINED_ROWS& chained, int row, int first,
                       unsigned candidates, STRUCK_PIXELS* struck) {
     const SCREEN_PLANE& plane = screen_plane();
-    const int p = row * kScreenWidth + first;
+    const int p = chained.at(row * kScreenWidth + first);
     const double py = plane.dy[row_y(row)];
     // The unit directions, each lane divided as normalize_ray divides it.
     Lanes ux[kRunPairs], uy[kRunPairs], uz[kRunPairs];
     for (int k = 0; k < kRunPairs; ++k) {
-        Lanes length = load_lanes(&chain.length[p + k * kLaneCount]);
+        Lanes length = load_lanes(&chained.length[p + k * kLaneCount]);
         ux[k] = load_lanes(&plane.dx[first + k * kLaneCount]) / length;
         uy[k] = py / length;
-        uz[k] = load_lanes(&chain.dz[p + k * kLaneCount]);
+        uz[k] = load_lanes(&chained.dz[p + k * kLaneCount]);
     }
     // The nearest hit so far: its distance, sphere and root. (Filled with values other than 0,
     // which compilers would clear with a slow block store.)
@@ -229,42 +226,47 @@ LaneMask surely_unusable(Lanes b, Lanes q) {
 // can block it at all are tested, and a pair of pixels stops being tested once both are blocked.
 void cast_shadow_rays(const FRAME_SHADING& s, STRUCK_PIXELS* struck) {
     const int pairs = (struck->count + kLaneCount - 1) / kLaneCount;
-    // The shadow rays' directions, normalised as normalize_ray does it.
+    // The hit points, and the shadow rays' directions normalised as normalize_ray does it.
+    Lanes hit_x[kRowPairs], hit_y[kRowPairs], hit_z[kRowPairs];
     Lanes dx[kRowPairs], dy[kRowPairs], dz[kRowPairs];
+    LaneMask blocked[kRowPairs];
     unsigned blockers[kRowPairs];
     for (int k = 0; k < pairs; ++k) {
-        dx[k] = s.light.x - struck->hit_x[k];
-        dy[k] = s.light.y - struck->hit_y[k];
-        dz[k] = s.light.z - struck->hit_z[k];
+        hit_x[k] = load_lanes(&struck->hit_x[k * kLaneCount]);
+        hit_y[k] = load_lanes(&struck->hit_y[k * kLaneCount]);
+        hit_z[k] = load_lanes(&struck->hit_z[k * kLaneCount]);
+        dx[k] = s.light.x - hit_x[k];
+        dy[k] = s.light.y - hit_y[k];
+        dz[k] = s.light.z - hit_z[k];
         Lanes length = square_root(dx[k] * dx[k] + dy[k] * dy[k] + dz[k] * dz[k]);
         dx[k] = dx[k] / length;
         dy[k] = dy[k] / length;
         dz[k] = dz[k] / length;
-        struck->blocked[k] = LaneMask{};
+        blocked[k] = LaneMask{};
         blockers[k] = 0;
         for (int l = 0; l < kLaneCount; ++l)
-            blockers[k] |= s.blockers[struck->sphere[std::min(k * kLaneCount + l, struck->count - 1)]];
+            blockers[k] |= s.blockers[struck->sphere[k * kLaneCount + l]];
     }
     for (int i = 0; i < kSphereCount; ++i) {
         for (int k = 0; k < pairs; ++k) {
-            LaneMask& blocked = struck->blocked[k];
-            if (!(blockers[k] >> i & 1) || every_lane(blocked)) continue;
-            Lanes ox = struck->hit_x[k] - s.center_x[i];
-            Lanes oy = struck->hit_y[k] - s.center_y[i];
-            Lanes oz = struck->hit_z[k] - s.center_z[i];
+            if (!(blockers[k] >> i & 1) || every_lane(blocked[k])) continue;
+            Lanes ox = hit_x[k] - s.center_x[i], oy = hit_y[k] - s.center_y[i];
+            Lanes oz = hit_z[k] - s.center_z[i];
             Lanes b = quadratic_b(ox, oy, oz, dx[k], dy[k], dz[k]);
             Lanes q = quadratic_q(ox, oy, oz, s.radius_squared[i]);
             Lanes d = discriminant(b, q);
             LaneMask crosses = d > kRootThreshold;
-            blocked |= crosses & surely_usable(b);
-            LaneMask open = crosses & ~blocked & ~surely_unusable(b, q);
+            blocked[k] |= crosses & surely_usable(b);
+            LaneMask open = crosses & ~blocked[k] & ~surely_unusable(b, q);
             if (any_lane(open)) {
                 LaneMask equal, usable;
                 choose_root(b, d, &equal, &usable);
-                blocked |= open & usable;
+                blocked[k] |= open & usable;
             }
         }
     }
+    for (int i = 0; i < struck->count; ++i)
+        struck->blocked[i] = blocked[i / kLaneCount][i % kLaneCount];
 }
 
 // rasterbar_color's colour for a shade of black, the background, (10 * (x / 3 + y + angle)) % 200
@@ -288,7 +290,7 @@ void color_row(const FRAME_SHADING& s, int y, const STRUCK_PIXELS& struck, std::
         out[x] = map_pixel(s.format, {red[x], 0, 0});
     for (int i = 0; i < struck.count; ++i) {
         const int sphere = struck.sphere[i];
-        RGB shade = struck.blocked[i / kLaneCount][i % kLaneCount] ? s.shadowed[sphere] : s.lit[sphere];
+        RGB shade = struck.blocked[i] ? s.shadowed[sphere] : s.lit[sphere];
         out[struck.x[i]] = map_pixel(s.format, rasterbar_color(shade, struck.x[i], y, angle));
     }
     // scroller_invert, with the wave of each step and the strip column of each x looked up.
@@ -301,12 +303,12 @@ void color_row(const FRAME_SHADING& s, int y, const STRUCK_PIXELS& struck, std::
     }
 }
 
-void shade_row(const FRAME_SHADING& s, const DIRECTION_CHAIN& chain, int row, std::uint32_t* out) {
+void shade_row(const FRAME_SHADING& s, const CHAINED_ROWS& chained, int row, std::uint32_t* out) {
     unsigned candidates[kRowRuns];
-    find_candidates(s, chain, row, candidates);
+    find_candidates(s, chained, row, candidates);
     STRUCK_PIXELS struck;
     for (int r = 0; r < kRowRuns; ++r)
-        if (candidates[r]) cast_camera_rays(s, chain, row, r * kRunPixels, candidates[r], &struck);
+        if (candidates[r]) cast_camera_rays(s, chained, row, r * kRunPixels, candidates[r], &struck);
     cast_shadow_rays(s, &struck);
     color_row(s, row_y(row), struck, out);
 }
@@ -371,10 +373,10 @@ FRAME_SHADING make_frame_shading(const DEMO_STATE& demo, PIXEL_FORMAT format) {
     return s;
 }
 
-void shade_rows(const FRAME_SHADING& shading, const DIRECTION_CHAIN& chain, FRAME_TARGET target,
+void shade_rows(const FRAME_SHADING& shading, const CHAINED_ROWS& chained, FRAME_TARGET target,
                 int first, int end) {
     for (int row = first; row < end; ++row) {
         std::uint32_t* out = target.pixels + row_y(row) * target.pitch / 4;
-        shade_row(shading, chain, row, out);
+        shade_row(shading, chained, row, out);
     }
 }

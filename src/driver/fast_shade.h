@@ -62,6 +62,6 @@ struct FRAME_SHADING {
 
 FRAME_SHADING make_frame_shading(const DEMO_STATE& demo, PIXEL_FORMAT format);
 
-// Shades raster rows [first, end) into the target from their chained directions.
-void shade_rows(const FRAME_SHADING& shading, const DIRECTION_CHAIN& chain, FRAME_TARGET target,
+// Shades raster rows [first, end), which must lie in the window of chained rows, into the target.
+void shade_rows(const FRAME_SHADING& shading, const CHAINED_ROWS& chained, FRAME_TARGET target,
                 int first, int end);
