@@ -4,27 +4,66 @@
 #include "records.h"
 #include "scroller.h"
 
-// Replaces a shaded colour by stripes, bands or the moving background bars. The channels of
-// the result may lie outside 0..255; they are narrowed only when the pixel is stored.
-// All integer division and remainder here truncate toward zero, as C++ defines them; the
-// patterns above the screen's diagonals depend on the negative remainders that gives.
-// Inline: it runs for every pixel.
-inline RGB rasterbar_color(RGB shade, int x, int y, int frame_angle) {
+// The patterns that replace a shaded colour, in the order their conditions are tested, and the
+// shades they are meant for.
+enum RASTERBAR_PATTERN {
+    kBlueBands,        // a lit blue moon
+    kBackgroundBars,   // no sphere: red diagonal bars that move up a row a frame
+    kYellowStripes,    // a lit red sphere
+    kGreenBands,       // the lit white sphere
+    kDimYellowStripes, // a red sphere in shadow
+    kDimGreenBands,    // the white sphere in shadow
+    kDimBlueBands,     // a blue moon in shadow
+    kUnchanged,        // any other shade
+};
+
+// The first pattern whose condition the shade meets.
+inline RASTERBAR_PATTERN rasterbar_pattern(RGB shade) {
     int r = shade.r, g = shade.g, b = shade.b;
-    if (r <= 2 && b >= 100) return {0, 0, (14 * (y - x / 2)) % 200 + 55};
-    if (r <= 2 && g <= 2 && b <= 2) return {(10 * (x / 3 + y + frame_angle)) % 200, 0, 0};
-    if (r >= 100 && g <= 2) {
+    if (r <= 2 && b >= 100) return kBlueBands;
+    if (r <= 2 && g <= 2 && b <= 2) return kBackgroundBars;
+    if (r >= 100 && g <= 2) return kYellowStripes;
+    if (r >= 100 && g >= 100) return kGreenBands;
+    if (r >= 10 && g <= 10) return kDimYellowStripes;
+    if (r >= 10) return kDimGreenBands;
+    if (b >= 10) return kDimBlueBands;
+    return kUnchanged;
+}
+
+// The pattern's colour at pixel (x, y). The channels may lie outside 0..255; they are narrowed
+// only when the pixel is stored. All integer division and remainder here truncate toward zero,
+// as C++ defines them; the patterns above the screen's diagonals depend on the negative
+// remainders that gives.
+inline RGB pattern_color(RASTERBAR_PATTERN pattern, RGB shade, int x, int y, int frame_angle) {
+    switch (pattern) {
+    case kBlueBands:
+        return {0, 0, (14 * (y - x / 2)) % 200 + 55};
+    case kBackgroundBars:
+        return {(10 * (x / 3 + y + frame_angle)) % 200, 0, 0};
+    case kYellowStripes: {
         int stripe = (10 * x) % 200 + 55;
         return {stripe, stripe, 0};
     }
-    if (r >= 100 && g >= 100) return {0, (10 * y) % 200 + 55, 0};
-    if (r >= 10 && g <= 10) {
+    case kGreenBands:
+        return {0, (10 * y) % 200 + 55, 0};
+    case kDimYellowStripes: {
         int stripe = ((10 * x) % 200) / 3;
         return {stripe, stripe, 0};
     }
-    if (r >= 10) return {0, ((10 * (y - x / 3)) % 200) / 3, 0};
-    if (b >= 10) return {0, 0, ((14 * (y - x / 2)) % 200) / 3};
+    case kDimGreenBands:
+        return {0, ((10 * (y - x / 3)) % 200) / 3, 0};
+    case kDimBlueBands:
+        return {0, 0, ((14 * (y - x / 2)) % 200) / 3};
+    case kUnchanged:
+        break;
+    }
     return shade;
+}
+
+// Replaces a shaded colour by stripes, bands or the moving background bars.
+// Inline: it runs for every pixel.
+inline RGB rasterbar_color(RGB shade, int x, int y, int frame_angle) {
+    return pattern_color(rasterbar_pattern(shade), shade, x, y, frame_angle);
 }
 
 // Inverts every channel (v becomes 255 - v) where the scroller point lies on the text.

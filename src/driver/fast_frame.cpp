@@ -70,11 +70,13 @@ struct FAST_RENDERER {
     FRAME_TARGET target;
     double frame_dz = 0;
     long frame = 0;
-    std::atomic<int> next_batch{0};
-    std::atomic<long> batch_chained[kSegmentBatches]; // the frame each batch was last chained for
-    const CHAINED_ROWS* batch_rows[kSegmentBatches];  // and where
-    std::atomic<int> next_chunk[kSegmentBatches];
-    std::atomic<int> chunks_done{0};
+    const CHAINED_ROWS* batch_rows[kSegmentBatches]; // where each batch was chained
+    // The counters that the threads take work with, each on a cache line of its own, so that
+    // taking work does not evict what the other threads read.
+    alignas(64) std::atomic<int> next_batch{0};
+    alignas(64) std::atomic<int> chunks_done{0};
+    alignas(64) std::atomic<long> batch_chained[kSegmentBatches]; // the frame each was chained for
+    alignas(64) std::atomic<int> next_chunk[kSegmentBatches];
 
     std::vector<std::thread> helpers;
     std::mutex mutex;
@@ -82,7 +84,7 @@ struct FAST_RENDERER {
     std::atomic<long> published{0}; // the latest frame offered to the helpers
     // A helper joins a frame only while it is open, and counts itself as working while it is in
     // it: once the frame is closed and no helper works, none can touch it any more.
-    std::atomic<long> open_frame{0};
+    alignas(64) std::atomic<long> open_frame{0};
     std::atomic<int> working{0};
     std::atomic<bool> stopping{false};
 };

@@ -280,18 +280,57 @@ void background_reds(int y, int angle, std::uint16_t red[kScreenWidth]) {
                  200;
 }
 
+// rasterbar_color and the packing for the pixels [first, end) of a row, all of one shade whose
+// pattern is kPattern: fixed in the loop, the pattern's colour runs in vector lanes.
+template <RASTERBAR_PATTERN kPattern>
+void color_span(const FRAME_SHADING& s, RGB shade, int y, int first, int end, std::uint32_t* out) {
+    for (int x = first; x < end; ++x)
+        out[x] = map_pixel(s.format, pattern_color(kPattern, shade, x, y, s.frame_angle));
+}
+
+void color_span(const FRAME_SHADING& s, RASTERBAR_PATTERN pattern, RGB shade, int y, int first,
+                int end, std::uint32_t* out) {
+    switch (pattern) {
+    case kBlueBands:
+        return color_span<kBlueBands>(s, shade, y, first, end, out);
+    case kBackgroundBars:
+        return color_span<kBackgroundBars>(s, shade, y, first, end, out);
+    case kYellowStripes:
+        return color_span<kYellowStripes>(s, shade, y, first, end, out);
+    case kGreenBands:
+        return color_span<kGreenBands>(s, shade, y, first, end, out);
+    case kDimYellowStripes:
+        return color_span<kDimYellowStripes>(s, shade, y, first, end, out);
+    case kDimGreenBands:
+        return color_span<kDimGreenBands>(s, shade, y, first, end, out);
+    case kDimBlueBands:
+        return color_span<kDimBlueBands>(s, shade, y, first, end, out);
+    case kUnchanged:
+        return color_span<kUnchanged>(s, shade, y, first, end, out);
+    }
+}
+
 // rasterbar_color, scroller_invert and the packing for a row, given its struck pixels; every other
 // pixel's shade is black.
 void color_row(const FRAME_SHADING& s, int y, const STRUCK_PIXELS& struck, std::uint32_t* out) {
-    const int angle = s.frame_angle;
     std::uint16_t red[kScreenWidth];
-    background_reds(y, angle, red);
+    background_reds(y, s.frame_angle, red);
     for (int x = 0; x < kScreenWidth; ++x)
         out[x] = map_pixel(s.format, {red[x], 0, 0});
-    for (int i = 0; i < struck.count; ++i) {
+    // The struck pixels, a span of neighbours with one shade at a time.
+    for (int i = 0, end; i < struck.count; i = end) {
         const int sphere = struck.sphere[i];
-        RGB shade = struck.blocked[i] ? s.shadowed[sphere] : s.lit[sphere];
-        out[struck.x[i]] = map_pixel(s.format, rasterbar_color(shade, struck.x[i], y, angle));
+        const bool blocked = struck.blocked[i];
+        for (end = i + 1; end < struck.count && struck.x[end] == struck.x[i] + (end - i) &&
+                          struck.sphere[end] == sphere && struck.blocked[end] == blocked;)
+            ++end;
+        if (blocked) {
+            color_span(s, s.shadowed_pattern[sphere], s.shadowed[sphere], y, struck.x[i],
+                       struck.x[i] + (end - i), out);
+        } else {
+            color_span(s, s.lit_pattern[sphere], s.lit[sphere], y, struck.x[i],
+                       struck.x[i] + (end - i), out);
+        }
     }
     // scroller_invert, with the wave of each step and the strip column of each x looked up.
     const std::array<double, kWaveSteps>& wave = wave_steps();
@@ -361,6 +400,8 @@ FRAME_SHADING make_frame_shading(const DEMO_STATE& demo, PIXEL_FORMAT format) {
         s.miss_q[i] = s.camera_q[i] - kMissMargin * ((ox * ox + oy * oy + oz * oz) + 1);
         s.lit[i] = lit_color(sphere.color, &demo.scene_light);
         s.shadowed[i] = shadowed_color(sphere.color);
+        s.lit_pattern[i] = rasterbar_pattern(s.lit[i]);
+        s.shadowed_pattern[i] = rasterbar_pattern(s.shadowed[i]);
     }
     find_blockers(demo, s.blockers);
     s.light = demo.scene_light;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "colors.h"
 #include "demo.h"
 #include "direction_chain.h"
 
@@ -51,6 +52,9 @@ struct FRAME_SHADING {
     unsigned blockers[kSphereCount];
     RGB lit[kSphereCount];
     RGB shadowed[kSphereCount];
+    // The rasterbar pattern of each of those shades.
+    RASTERBAR_PATTERN lit_pattern[kSphereCount];
+    RASTERBAR_PATTERN shadowed_pattern[kSphereCount];
     LIGHT light;
     RAY camera;
     int frame_angle;
