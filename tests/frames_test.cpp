@@ -6,6 +6,8 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <random>
+#include <vector>
 
 #include "direction_chain.h"
 #include "fast_frame_probe.h"
@@ -113,23 +115,137 @@ TEST(Frames, FastPathMatchesThePerPixelPathByteForByte) {
     EXPECT_EQ(0, renderer_handovers_missed(pair.get()));
 }
 
-TEST(Frames, MissedHandoverIsRedoneExactly) {
-    // A ray whose z is 0 keeps it at 0 through the whole chain, which no segment's guess can ever
-    // meet: every segment after the first must be redone from the true chain.
+namespace {
+
+// Draws `frames` frames of `start` with the per-pixel path and with the fast path on one and two
+// threads, each from the same state, and expects the same pixels and camera ray every time.
+void expect_same_frames(const DEMO_STATE& start, int frames, FAST_RENDERER* single,
+                        FAST_RENDERER* pair) {
     Surface expected(create_frame_surface()), fast(create_frame_surface());
-    Renderer pair(create_fast_renderer(2));
-    DEMO_STATE reference = start_demo();
-    reference.camera_ray.dz = 0;
-    advance_frame(&reference);
-    DEMO_STATE fast_run = reference;
-    render_frame_reference(&reference, expected.get());
-    render_frame(pair.get(), &fast_run, fast.get());
-    EXPECT_TRUE(same_pixels(expected.get(), fast.get()));
-    EXPECT_EQ(0, std::memcmp(&reference.camera_ray, &fast_run.camera_ray, sizeof(RAY)));
-    EXPECT_EQ(kSegments - 1, renderer_handovers_missed(pair.get()));
+    DEMO_STATE reference = start;
+    for (int frame = 1; frame <= frames; ++frame) {
+        const DEMO_STATE before = reference;
+        render_frame_reference(&reference, expected.get());
+        for (FAST_RENDERER* renderer : {single, pair}) {
+            DEMO_STATE fast_run = before;
+            render_frame(renderer, &fast_run, fast.get());
+            ASSERT_TRUE(same_pixels(expected.get(), fast.get())) << "frame " << frame;
+            ASSERT_EQ(0, std::memcmp(&reference.camera_ray, &fast_run.camera_ray, sizeof(RAY)));
+        }
+        advance_frame(&reference);
+    }
 }
 
-TEST(Frames, PixelPackingMatchesSdlMapRgb) {
+} // namespace
+
+TEST(Frames, MissedHandoversAreRedoneExactly) {
+    // Forced misses, the first and last segments among them; then a chain that no guess can meet:
+    // a ray whose z is 0 keeps it at 0, so every segment after the first misses.
+    const std::vector<int> forced = {0, 1, 2, 17, 40, 41, kSegments - 1};
+    Renderer single(create_fast_renderer(1)), pair(create_fast_renderer(2));
+    for (int segment : forced) {
+        force_handover_miss(single.get(), segment);
+        force_handover_miss(pair.get(), segment);
+    }
+    DEMO_STATE demo = start_demo();
+    advance_frame(&demo);
+    expect_same_frames(demo, 3, single.get(), pair.get());
+    EXPECT_EQ(3 * long(forced.size()), renderer_handovers_missed(single.get()));
+    EXPECT_EQ(3 * long(forced.size()), renderer_handovers_missed(pair.get()));
+
+    Renderer unforced(create_fast_renderer(2));
+    demo.camera_ray.dz = 0;
+    expect_same_frames(demo, 1, single.get(), unforced.get());
+    EXPECT_EQ(kSegments - 1, renderer_handovers_missed(unforced.get()));
+}
+
+namespace {
+
+// A scene of its own: the spheres keep the demo's colours and radii unless a case sets them.
+DEMO_STATE scene(std::initializer_list<SPHERE> spheres, LIGHT light) {
+    DEMO_STATE demo = start_demo();
+    advance_frame(&demo);
+    int i = 0;
+    for (const SPHERE& sphere : spheres)
+        demo.spheres[i++] = sphere;
+    demo.scene_light = light;
+    return demo;
+}
+
+} // namespace
+
+TEST(Frames, ScenesAtTheEdgesMatchThePerPixelPath) {
+    const LIGHT light = {30, 0, 10, {}, 100};
+    const RGB white = {255, 255, 255}, red = {255, 0, 0}, blue = {0, 0, 255};
+    struct Case {
+        const char* what;
+        DEMO_STATE demo;
+    };
+    const Case cases[] = {
+        {"the camera inside a sphere", scene({{0, 0, 0, 20, white}}, light)},
+        {"the camera on a sphere's surface", scene({{0, 0, 2, 2, white}}, light)},
+        {"spheres behind the camera", scene({{0, 0, -10, 2, red}, {0, 0, -3, 2.5, blue}}, light)},
+        {"spheres at one place: equal distances",
+         scene({{0, 0, 10, 2, red}, {0, 0, 10, 2, blue}, {0, 0, 10, 2, white}}, light)},
+        {"touching spheres",
+         scene({{-1, 0, 10, 1, red}, {1, 0, 10, 1, blue}, {0, 2, 10, 1, white}}, light)},
+        {"hits about 65534 away",
+         scene({{0, 0, 65534, 20000, red}, {9000, 0, 65540, 20000, blue}}, light)},
+        {"the light inside a sphere", scene({{0, 0, 10, 2, red}}, {0, 0, 10, {}, 100})},
+        {"the light on a hit point", scene({{0, 0, 10, 2, red}}, {0, 0, 8, {}, 100})},
+        {"a sphere of radius 0", scene({{0, 0, 10, 0, red}}, light)},
+        {"a negative light", scene({{0, 0, 10, 2, white}}, {0, 0, -10, {}, -300})},
+    };
+    Renderer single(create_fast_renderer(1)), pair(create_fast_renderer(2));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        expect_same_frames(c.demo, 2, single.get(), pair.get());
+    }
+
+    // Random scenes, with colours on both sides of every pattern's thresholds, lights anywhere,
+    // and the camera moved off the origin and started with any z.
+    std::mt19937 random(12345);
+    std::uniform_real_distribution<double> unit(0, 1);
+    const int channels[] = {0, 1, 2, 3, 9, 10, 11, 99, 100, 101, 255};
+    auto channel = [&] { return channels[random() % 11]; };
+    for (int n = 0; n < 24; ++n) {
+        SCOPED_TRACE(n);
+        DEMO_STATE demo = start_demo();
+        for (SPHERE& sphere : demo.spheres) {
+            sphere = {16 * unit(random) - 8,
+                      12 * unit(random) - 6,
+                      30 * unit(random) - 5,
+                      4 * unit(random),
+                      {channel(), channel(), channel()}};
+        }
+        demo.scene_light = {60 * unit(random) - 30,
+                            40 * unit(random) - 20,
+                            40 * unit(random) - 10,
+                            {},
+                            static_cast<int>(random() % 250) - 50};
+        if (n % 3 == 0)
+            demo.camera_ray = {unit(random) - 0.5, unit(random) - 0.5, unit(random), 0, 0, 1};
+        demo.camera_ray.dz = unit(random);
+        demo.frame_angle = static_cast<int>(random() % kFrameCycle);
+        demo.scroll_offset =
+            static_cast<int>(random() % (demo.scroll_period / kScrollStep)) * kScrollStep;
+        expect_same_frames(demo, 1, single.get(), pair.get());
+    }
+}
+
+TEST(Frames, BackgroundRedsAreThePatternsRed) {
+    std::uint16_t red[kScreenWidth];
+    for (int angle = 0; angle < kFrameCycle; ++angle) {
+        for (int y = 0; y < kScreenHeight; ++y) {
+            background_reds(y, angle, red);
+            for (int x = 0; x < kScreenWidth; ++x)
+                ASSERT_EQ(pattern_color(kBackgroundBars, {0, 0, 0}, x, y, angle).r, red[x])
+                    << x << "," << y << " angle " << angle;
+        }
+    }
+}
+
+TEST(Frames, PixelPackingAndItsInversionMatchSdlMapRgb) {
     const Uint32 masks[][4] = {
         {0x00FF0000, 0x0000FF00, 0x000000FF, 0},
         {0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000},
@@ -145,6 +261,9 @@ TEST(Frames, PixelPackingMatchesSdlMapRgb) {
             EXPECT_EQ(SDL_MapRGB(surface->format, static_cast<Uint8>(color.r),
                                  static_cast<Uint8>(color.g), static_cast<Uint8>(color.b)),
                       map_pixel(format, color))
+                << std::hex << m[0] << " " << v;
+            RGB inverted = {255 - color.r, 255 - color.g, 255 - color.b};
+            EXPECT_EQ(map_pixel(format, inverted), invert_pixel(format, map_pixel(format, color)))
                 << std::hex << m[0] << " " << v;
         }
     }

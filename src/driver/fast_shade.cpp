@@ -269,17 +269,6 @@ void cast_shadow_rays(const FRAME_SHADING& s, STRUCK_PIXELS* struck) {
         struck->blocked[i] = blocked[i / kLaneCount][i % kLaneCount];
 }
 
-// rasterbar_color's colour for a shade of black, the background, (10 * (x / 3 + y + angle)) % 200
-// in red. It is computed here in 16-bit unsigned arithmetic, which runs a row eight pixels to a
-// vector register: with x, y and angle on the screen's ranges no value is negative or reaches
-// 7100, so the results are the same (a test compares them over every pixel and angle).
-void background_reds(int y, int angle, std::uint16_t red[kScreenWidth]) {
-    const std::uint16_t row_and_angle = static_cast<std::uint16_t>(y + angle);
-    for (std::uint16_t x = 0; x < kScreenWidth; ++x)
-        red[x] = static_cast<std::uint16_t>(static_cast<std::uint16_t>(x / 3 + row_and_angle) * 10) %
-                 200;
-}
-
 // rasterbar_color and the packing for the pixels [first, end) of a row, all of one shade whose
 // pattern is kPattern: fixed in the loop, the pattern's colour runs in vector lanes.
 template <RASTERBAR_PATTERN kPattern>
@@ -382,6 +371,13 @@ void find_blockers(const DEMO_STATE& demo, unsigned blockers[kSphereCount]) {
 }
 
 } // namespace
+
+void background_reds(int y, int frame_angle, std::uint16_t red[kScreenWidth]) {
+    const std::uint16_t row_and_angle = static_cast<std::uint16_t>(y + frame_angle);
+    for (std::uint16_t x = 0; x < kScreenWidth; ++x)
+        red[x] = static_cast<std::uint16_t>(static_cast<std::uint16_t>(x / 3 + row_and_angle) * 10) %
+                 200;
+}
 
 FRAME_SHADING make_frame_shading(const DEMO_STATE& demo, PIXEL_FORMAT format) {
     FRAME_SHADING s = {};

@@ -32,6 +32,12 @@ inline std::uint32_t invert_pixel(PIXEL_FORMAT format, std::uint32_t pixel) {
     return pixel ^ (map_pixel(format, {255, 255, 255}) & ~format.amask);
 }
 
+// The red of pattern_color(kBackgroundBars, ...) across screen row y, (10 * (x / 3 + y + angle))
+// % 200, in 16-bit unsigned arithmetic, which runs eight pixels to a vector register: with x, y
+// and the angle on the screen's ranges no value is negative or reaches 7100, so the results are
+// the same.
+void background_reds(int y, int frame_angle, std::uint16_t red[kScreenWidth]);
+
 // Where a frame goes: 320 x 240 pixels of 32 bits, rows `pitch` bytes apart.
 struct FRAME_TARGET {
     std::uint32_t* pixels;
