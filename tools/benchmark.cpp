@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
     }
     std::printf("  %-28s %5.2f x the per-pixel path\n", chain.name.c_str(),
                 chain.median / plain.median);
-    std::printf("hand-overs missed per frame: %.2f on 1 thread", 
+    std::printf("hand-overs missed per frame: %.2f on 1 thread",
                 double(renderer_handovers_missed(one.get())) / frames);
     if (cores > 1)
         std::printf(", %.2f on %d", double(renderer_handovers_missed(all.get())) / frames, cores);

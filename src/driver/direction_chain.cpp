@@ -36,7 +36,8 @@ void lane_dy_squared(const BATCH& batch, int offset, Lanes dy_squared[kVectors])
     const SCREEN_PLANE& plane = screen_plane();
     for (int v = 0; v < kVectors; ++v)
         for (int l = 0; l < kLaneCount; ++l)
-            dy_squared[v].values[l] = plane.dy_squared[row_y(std::max(0, batch.first_row[v][l] + offset))];
+            dy_squared[v].values[l] =
+                plane.dy_squared[row_y(std::max(0, batch.first_row[v][l] + offset))];
 }
 
 } // namespace
@@ -49,7 +50,8 @@ const SCREEN_PLANE& screen_plane() {
 double chain_pixels(CHAINED_ROWS* rows, int first, int end, double dz) {
     const SCREEN_PLANE& plane = screen_plane();
     for (int p = first; p < end; ++p) {
-        double squares = plane.dx_squared[p % kScreenWidth] + plane.dy_squared[row_y(p / kScreenWidth)];
+        double squares =
+            plane.dx_squared[p % kScreenWidth] + plane.dy_squared[row_y(p / kScreenWidth)];
         dz = rows->dz[rows->at(p)] = chain_step(squares, dz, &rows->length[rows->at(p)]);
     }
     return dz;

@@ -18,7 +18,6 @@ constexpr int kPixels = kScreenWidth * kScreenHeight;
 // Raster order runs from the bottom row of the picture: raster row 0 is screen row 239.
 inline int row_y(int raster_row) { return kScreenHeight - 1 - raster_row; }
 
-
 // Runs of kRunPixels pixels in a row, the unit in which the shading sorts out rays that certainly
 // meet no sphere.
 constexpr int kRunPixels = 16;

@@ -4,8 +4,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <memory>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -32,9 +32,10 @@ static_assert(kBatchRows % kChunkRows == 0, "a batch is shaded in whole chunks")
 // More threads would find little to take.
 constexpr int kMostThreads = 16;
 
-// How far ahead of its first pixel a segment's chain starts. From its guess the chain met the
-// true one within 23 pixels on median and 116 at worst, measured over every start in the frame;
-// a batch whose segment missed starts twice as far ahead from the next frame on.
+// How far ahead of its first pixel a segment's chain starts. Segments start at the left edge of a
+// row, so the warm-up runs over the right edge of the row before, where the chain forgets its
+// start slowest: in the demo's frames 64 pixels were enough for every segment, 48 not for 18 of
+// the 80. A batch whose segment missed starts twice as far ahead from the next frame on.
 constexpr int kFirstWarmUp = 64;
 constexpr int kLongestWarmUp = kSegmentRows * kScreenWidth;
 
@@ -42,14 +43,25 @@ constexpr int kLongestWarmUp = kSegmentRows * kScreenWidth;
 // takes tens of microseconds, a sizeable part of a frame.
 constexpr auto kSpinBeforeSleep = std::chrono::microseconds(100);
 
-void relax() {
+// A moment's pause in a loop that waits for another thread.
+void pause_briefly() {
 #if defined(__SSE2__)
     _mm_pause();
 #elif defined(__aarch64__)
     asm volatile("yield");
-#else
-    std::this_thread::yield();
 #endif
+}
+
+// Waits for another thread: spinning, since the wait is usually short, then giving the core away
+// in case the other thread needs it.
+template <class Done> void wait_until(Done done) {
+    for (int spin = 0; !done(); ++spin) {
+        if (spin < 4096) {
+            pause_briefly();
+        } else {
+            std::this_thread::yield();
+        }
+    }
 }
 
 bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
@@ -96,13 +108,14 @@ void spoil_forced_segments(FAST_RENDERER* r, CHAINED_ROWS* rows, int batch) {
     for (int k = batch * kSegmentsAtOnce; k < (batch + 1) * kSegmentsAtOnce; ++k) {
         if (!r->forced_miss[k]) continue;
         r->ends.entry_dz[k] = 0;
-        r->ends.exit_dz[k] = chain_pixels(rows, segment_first_pixel(k), segment_first_pixel(k + 1), 0);
+        r->ends.exit_dz[k] =
+            chain_pixels(rows, segment_first_pixel(k), segment_first_pixel(k + 1), 0);
     }
 }
 
 void shade_chunks(FAST_RENDERER* r, int batch) {
-    for (int chunk; (chunk = r->next_chunk[batch].fetch_add(1, std::memory_order_acq_rel)) <
-                    kBatchChunks;) {
+    for (int chunk;
+         (chunk = r->next_chunk[batch].fetch_add(1, std::memory_order_acq_rel)) < kBatchChunks;) {
         const int first = batch * kBatchRows + chunk * kChunkRows;
         shade_rows(r->shading, *r->batch_rows[batch], r->target, first, first + kChunkRows);
         r->chunks_done.fetch_add(1, std::memory_order_acq_rel);
@@ -111,8 +124,8 @@ void shade_chunks(FAST_RENDERER* r, int batch) {
 
 // A thread's share of the frame: batches chained into its own window of rows and shaded from it.
 void work_on_frame(FAST_RENDERER* r, CHAINED_ROWS* rows) {
-    for (int batch; (batch = r->next_batch.fetch_add(1, std::memory_order_acq_rel)) <
-                    kSegmentBatches;) {
+    for (int batch;
+         (batch = r->next_batch.fetch_add(1, std::memory_order_acq_rel)) < kSegmentBatches;) {
         chain_segment_batch(rows, batch, r->warm_up[batch], r->frame_dz, &r->ends);
         spoil_forced_segments(r, rows, batch);
         if (batch == kSegmentBatches - 1) r->last_length = rows->length[rows->at(kPixels - 1)];
@@ -124,8 +137,8 @@ void work_on_frame(FAST_RENDERER* r, CHAINED_ROWS* rows) {
     // that are left.
     for (int batch = 0; batch < kSegmentBatches; ++batch) {
         if (r->next_chunk[batch].load(std::memory_order_relaxed) >= kBatchChunks) continue;
-        while (r->batch_chained[batch].load(std::memory_order_acquire) != r->frame)
-            relax();
+        wait_until(
+            [&] { return r->batch_chained[batch].load(std::memory_order_acquire) == r->frame; });
         shade_chunks(r, batch);
     }
 }
@@ -138,7 +151,7 @@ long next_frame(FAST_RENDERER* r, long seen) {
         long published = r->published.load(std::memory_order_acquire);
         if (published != seen) return published;
         if (spin % 64 == 0 && std::chrono::steady_clock::now() > sleep_at) break;
-        relax();
+        pause_briefly();
     }
     std::unique_lock<std::mutex> lock(r->mutex);
     r->wake.wait(lock, [&] { return r->stopping.load() || r->published.load() != seen; });
@@ -230,11 +243,9 @@ void render_frame_fast(FAST_RENDERER* r, DEMO_STATE* demo, FRAME_TARGET target) 
         r->wake.notify_all();
     }
     work_on_frame(r, &r->rows);
-    while (r->chunks_done.load(std::memory_order_acquire) != kChunks)
-        relax();
+    wait_until([&] { return r->chunks_done.load(std::memory_order_acquire) == kChunks; });
     r->open_frame.store(0);
-    while (r->working.load(std::memory_order_acquire) != 0)
-        relax();
+    wait_until([&] { return r->working.load(std::memory_order_acquire) == 0; });
     double dz = check_handovers(r);
     finish_camera(demo, r->last_length, dz);
 }
@@ -256,7 +267,8 @@ void run_direction_chain(FAST_RENDERER* r, DEMO_STATE* demo) {
     double dz = demo->camera_ray.dz;
     for (int first_row = 0; first_row < kScreenHeight; first_row += kBatchRows) {
         r->rows.first_row = first_row;
-        dz = chain_pixels(&r->rows, first_row * kScreenWidth, (first_row + kBatchRows) * kScreenWidth, dz);
+        dz = chain_pixels(&r->rows, first_row * kScreenWidth,
+                          (first_row + kBatchRows) * kScreenWidth, dz);
     }
     finish_camera(demo, r->rows.length[r->rows.at(kPixels - 1)], dz);
 }

@@ -28,6 +28,8 @@ namespace {
 constexpr double kMissMargin = 1e-9;
 // Radians added to the half-angles of the cones that decide which spheres can block a shadow ray.
 constexpr double kConeMargin = 1e-6;
+constexpr double kHalfTurn = 3.14159265358979323846;
+static_assert(kSphereCount <= 32, "sets of spheres are bits of an unsigned int");
 constexpr int kWaveSteps = kScreenWidth / kWaveStepWidth;
 
 const std::array<double, kWaveSteps>& wave_steps() {
@@ -105,9 +107,9 @@ void find_candidates(const FRAME_SHADING& s, const CHAINED_ROWS& chained, int ro
     for (int i = 0; i < kSphereCount; ++i) {
         if (misses_surely(s, i, whole_row, py)) continue;
         for (int r = 0; r < kRowRuns; r += kLaneCount) {
-            RAY_BOUNDS<Lanes> runs = {load_lanes(&plane.run_dx_lo[r]), load_lanes(&plane.run_dx_hi[r]),
-                                      load_lanes(&z_lo[r]), load_lanes(&z_hi[r]),
-                                      load_lanes(&length_squared_lo[r])};
+            RAY_BOUNDS<Lanes> runs = {load_lanes(&plane.run_dx_lo[r]),
+                                      load_lanes(&plane.run_dx_hi[r]), load_lanes(&z_lo[r]),
+                                      load_lanes(&z_hi[r]), load_lanes(&length_squared_lo[r])};
             unsigned misses = lane_bits(misses_surely(s, i, runs, py));
             for (int l = 0; l < kLaneCount; ++l)
                 candidates[r + l] |= (~misses >> l & 1u) << i;
@@ -157,8 +159,8 @@ void cast_camera_rays(const FRAME_SHADING& s, const CHAINED_ROWS& chained, int r
         uy[k] = py / length;
         uz[k] = load_lanes(&chained.dz[p + k * kLaneCount]);
     }
-    // The nearest hit so far: its distance, sphere and root. (Filled with values other than 0,
-    // which compilers would clear with a slow block store.)
+    // The nearest hit so far: its distance, sphere and root. (Not started at 0, which compilers
+    // clear with a block store that is slow for so few bytes.)
     Lanes best_distance[kRunPairs], nearest[kRunPairs], root[kRunPairs];
     for (int k = 0; k < kRunPairs; ++k) {
         best_distance[k] = root[k] = broadcast(kNoHitDistance);
@@ -217,9 +219,7 @@ void cast_camera_rays(const FRAME_SHADING& s, const CHAINED_ROWS& chained, int r
 //   to one value. This settles a shadow ray leaving the lit side of its own sphere, whose start is
 //   on the sphere up to rounding, and any sphere behind it.
 LaneMask surely_usable(Lanes b) { return -b * 0.5 > kRootThreshold; }
-LaneMask surely_unusable(Lanes b, Lanes q) {
-    return (b > 0.0) & (b < 1e3) & (-4 * q < 1e-12 * b);
-}
+LaneMask surely_unusable(Lanes b, Lanes q) { return (b > 0.0) & (b < 1e3) & (-4 * q < 1e-12 * b); }
 
 // ray_color's shadow test for every struck pixel of a row: whether some sphere blocks the ray from
 // its hit point towards the light. Which sphere blocks does not matter, so only the spheres that
@@ -327,7 +327,8 @@ void color_row(const FRAME_SHADING& s, int y, const STRUCK_PIXELS& struck, std::
         const int scroller_y = wave_row(wave[k], y);
         if (!is_glyph_row(scroller_y)) continue;
         for (int x = k * kWaveStepWidth; x < (k + 1) * kWaveStepWidth; ++x)
-            if (is_set_cell(s.strip_columns[x], scroller_y)) out[x] = invert_pixel(s.format, out[x]);
+            if (is_set_cell(s.strip_columns[x], scroller_y))
+                out[x] = invert_pixel(s.format, out[x]);
     }
 }
 
@@ -336,7 +337,8 @@ void shade_row(const FRAME_SHADING& s, const CHAINED_ROWS& chained, int row, std
     find_candidates(s, chained, row, candidates);
     STRUCK_PIXELS struck;
     for (int r = 0; r < kRowRuns; ++r)
-        if (candidates[r]) cast_camera_rays(s, chained, row, r * kRunPixels, candidates[r], &struck);
+        if (candidates[r])
+            cast_camera_rays(s, chained, row, r * kRunPixels, candidates[r], &struck);
     cast_shadow_rays(s, &struck);
     color_row(s, row_y(row), struck, out);
 }
@@ -358,12 +360,13 @@ void find_blockers(const DEMO_STATE& demo, unsigned blockers[kSphereCount]) {
         axis[i][1] = ay / distance;
         axis[i][2] = az / distance;
         double sine = std::fabs(sphere.radius) / distance;
-        half_angle[i] = sine < 1 ? std::asin(sine) + kConeMargin : M_PI;
+        half_angle[i] = sine < 1 ? std::asin(sine) + kConeMargin : kHalfTurn;
     }
     for (int i = 0; i < kSphereCount; ++i) {
         blockers[i] = 1u << i;
         for (int j = 0; j < kSphereCount; ++j) {
-            double cosine = axis[i][0] * axis[j][0] + axis[i][1] * axis[j][1] + axis[i][2] * axis[j][2];
+            double cosine =
+                axis[i][0] * axis[j][0] + axis[i][1] * axis[j][1] + axis[i][2] * axis[j][2];
             double apart = std::acos(std::min(1.0, std::fabs(cosine)));
             if (!(apart > half_angle[i] + half_angle[j])) blockers[i] |= 1u << j;
         }
@@ -375,8 +378,9 @@ void find_blockers(const DEMO_STATE& demo, unsigned blockers[kSphereCount]) {
 void background_reds(int y, int frame_angle, std::uint16_t red[kScreenWidth]) {
     const std::uint16_t row_and_angle = static_cast<std::uint16_t>(y + frame_angle);
     for (std::uint16_t x = 0; x < kScreenWidth; ++x)
-        red[x] = static_cast<std::uint16_t>(static_cast<std::uint16_t>(x / 3 + row_and_angle) * 10) %
-                 200;
+        red[x] =
+            static_cast<std::uint16_t>(static_cast<std::uint16_t>(x / 3 + row_and_angle) * 10) %
+            200;
 }
 
 FRAME_SHADING make_frame_shading(const DEMO_STATE& demo, PIXEL_FORMAT format) {

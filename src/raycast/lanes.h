@@ -107,8 +107,8 @@ inline double select(bool take_first, double first, double second) {
     return take_first ? first : second;
 }
 inline Lanes select(LaneMask take_first, Lanes first, Lanes second) {
-    MaskVector bits =
-        (take_first.bits & (MaskVector)first.values) | (~take_first.bits & (MaskVector)second.values);
+    MaskVector bits = (take_first.bits & (MaskVector)first.values) |
+                      (~take_first.bits & (MaskVector)second.values);
     return {(DoubleVector)bits};
 }
 

@@ -20,8 +20,7 @@ template <class Real>
 inline Real quadratic_b(Real ox, Real oy, Real oz, Real dx, Real dy, Real dz) {
     return 2 * (ox * dx + oy * dy + oz * dz);
 }
-template <class Real>
-inline Real quadratic_q(Real ox, Real oy, Real oz, double radius_squared) {
+template <class Real> inline Real quadratic_q(Real ox, Real oy, Real oz, double radius_squared) {
     return (ox * ox + oy * oy + oz * oz) - radius_squared;
 }
 template <class Real> inline Real discriminant(Real b, Real q) { return b * b - 4 * q; }
