@@ -1,5 +1,7 @@
-// The playback slot, through the real device path: SDL's disk driver writes every buffer that the
-// callback fills to a file, which the tests read back.
+// The playback slot through the real device path: SDL's disk driver runs the callback on SDL's
+// audio thread, and the tests look at what the callback hands SDL to mix, which is the same on
+// every SDL 1.2, whatever the driver then makes of it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,6 +11,8 @@
 #include <thread>
 
 #include "audio.h"
+#include "audio_support.h"
+#include "test_support.h"
 #include "wav_files.h"
 
 namespace {
@@ -16,111 +20,118 @@ namespace {
 class Audio : public testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/audio_test.XXXXXX";
-        ASSERT_TRUE(mkdtemp(pattern));
-        dir_ = pattern;
-        output_ = dir_ + "/device.raw";
-        // The slot is global: every test starts with it empty.
-        std::free(sounds.data);
-        sounds.data = nullptr;
-        sounds.dpos = 0;
-        sounds.dlen = 0;
+        ASSERT_FALSE(dir_.path.empty());
+        empty_slot();
+        forget_mixed();
     }
 
     void TearDown() override {
         SDL_Quit();
-        std::free(sounds.data);
-        sounds.data = nullptr;
-        sounds.dpos = sounds.dlen = 0;
-        std::system(("rm -rf " + dir_).c_str());
+        empty_slot();
     }
 
-    // Opens the device as the demo does, paused, on the disk driver.
+    // Opens the device as the demo does, paused; the disk driver writes nowhere.
     void open_device() {
         setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", output_.c_str(), 1);
+        setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
         setenv("SDL_DISKAUDIODELAY", "1", 1);
         ASSERT_EQ(0, SDL_Init(SDL_INIT_AUDIO)) << SDL_GetError();
         init_audio();
         ASSERT_EQ(SDL_AUDIO_PAUSED, SDL_GetAudioStatus());
     }
 
-    // Unpauses, lets the slot play out plus a few more buffers, closes the device and returns
-    // what it wrote.
-    Bytes play_out() {
+    // Unpauses, lets the slot play out and a few more callbacks run, and closes the device.
+    void play_out() {
         SDL_PauseAudio(0);
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (sounds.dpos != sounds.dlen && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        while (mixed_so_far().lengths.size() < 4 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
         SDL_CloseAudio();
-        return read_file(output_);
     }
 
     std::string wav_path(const char* name, const Bytes& wav) {
-        std::string path = dir_ + "/" + name;
+        std::string path = dir_.file(name);
         EXPECT_TRUE(write_file(path, wav));
         return path;
     }
 
     void play(const std::string& path) { PlaySoundA(const_cast<char*>(path.c_str())); }
 
-    std::string dir_;
-    std::string output_;
+    TEMP_DIR dir_;
 };
 
-bool all_zero(Bytes::const_iterator from, Bytes::const_iterator to) {
-    return std::all_of(from, to, [](std::uint8_t b) { return b == 0; });
-}
+// The bytes of the slot's sound.
+Bytes slot_bytes() { return Bytes(sounds.data, sounds.data + sounds.dlen); }
 
-// The device writes silent buffers while it is paused; a sound starts with a buffer of its own.
-Bytes::const_iterator start_of_sound(const Bytes& out) {
-    auto first = std::find_if(out.begin(), out.end(), [](std::uint8_t b) { return b != 0; });
-    return out.begin() + (first - out.begin()) / 2048 * 2048;
-}
+// The device's own buffer length, as SDL hands it to the callback: 512 frames of 4 bytes.
+constexpr Uint32 kBufferBytes = 2048;
 
 } // namespace
 
 TEST_F(Audio, NothingLoadedPlaysSilence) {
     open_device();
-    Bytes out = play_out();
-    ASSERT_GE(out.size(), 2048u);
-    EXPECT_TRUE(all_zero(out.begin(), out.end()));
+    play_out();
+    MIXED mixed = mixed_so_far();
+    ASSERT_GE(mixed.lengths.size(), 4u); // the callback ran, and added nothing each time
+    EXPECT_TRUE(mixed.bytes.empty());
 }
 
 TEST_F(Audio, DeviceFormatPlaysByteForByte) {
-    // 3001 frames: the last buffer of the sound is a partial one.
+    // 3001 frames: five whole buffers of the device, then 1764 bytes.
     const Bytes samples = noise(3001 * 4, 7);
     std::string path = wav_path("same.wav", pcm_wav(16, 2, 22050, samples));
     open_device();
     play(path);
     ASSERT_EQ(samples.size(), sounds.dlen);
     EXPECT_EQ(0u, sounds.dpos.load());
-    Bytes out = play_out();
-    auto start = start_of_sound(out);
-    ASSERT_GE(out.end() - start, static_cast<long>(samples.size() + 2048));
-    EXPECT_TRUE(std::equal(samples.begin(), samples.end(), start));
-    // Only the remaining bytes were added in the last callback; silence follows.
-    EXPECT_TRUE(all_zero(start + samples.size(), out.end()));
+    EXPECT_EQ(samples, slot_bytes()); // copied, not converted
+    play_out();
+    MIXED mixed = mixed_so_far();
+    EXPECT_EQ(samples, mixed.bytes);
+    // Whole buffers, then only the remaining bytes, then nothing.
+    ASSERT_GE(mixed.lengths.size(), 7u);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(kBufferBytes, mixed.lengths[i]);
+    EXPECT_EQ(1764u, mixed.lengths[5]);
+    EXPECT_EQ(0u, mixed.lengths[6]);
     EXPECT_EQ(sounds.dlen, sounds.dpos.load());
 }
 
 TEST_F(Audio, OtherFormatsAreConverted) {
-    // 8-bit mono at 11025 Hz: twice the rate, twice the channels, twice the bytes per sample.
+    // Unsigned 8-bit mono at 11025 Hz: twice the rate, twice the channels, twice the bytes per
+    // sample; unsigned 0xC0 is signed 16-bit 0x4000.
     Bytes samples(1000, 0xC0);
     std::string path = wav_path("u8.wav", pcm_wav(8, 1, 11025, samples));
     open_device();
     play(path);
-    EXPECT_EQ(samples.size() * 8, sounds.dlen);
-    Bytes out = play_out();
-    auto start = start_of_sound(out);
-    ASSERT_GE(out.end() - start, static_cast<long>(sounds.dlen));
-    // Unsigned 0xC0 is signed 16-bit 0x4000, little-endian, in both channels.
-    for (int i = 0; i < 64; i += 2) {
-        EXPECT_EQ(0x00, start[i]);
-        EXPECT_EQ(0x40, start[i + 1]);
+    ASSERT_EQ(samples.size() * 8, sounds.dlen);
+    const Bytes converted = slot_bytes();
+    for (size_t i = converted.size() / 4; i < converted.size() * 3 / 4; i += 2) {
+        int sample = converted[i] | converted[i + 1] << 8; // away from the ends of the sound,
+        EXPECT_NEAR(0x4000, sample, 0x100) << i;           // which a resampler may ring at
     }
-    EXPECT_TRUE(all_zero(start + sounds.dlen, out.end()));
+    // Exactly what this SDL's own converter makes of the file.
+    SDL_AudioSpec format;
+    Uint8* wav;
+    Uint32 wav_length;
+    ASSERT_TRUE(SDL_LoadWAV(path.c_str(), &format, &wav, &wav_length)) << SDL_GetError();
+    SDL_AudioCVT cvt;
+    ASSERT_GE(SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_S16LSB, 2,
+                                22050),
+              0);
+    Bytes buffer(wav_length * cvt.len_mult);
+    std::copy(wav, wav + wav_length, buffer.begin());
+    SDL_FreeWAV(wav);
+    cvt.buf = buffer.data();
+    cvt.len = static_cast<int>(wav_length);
+    ASSERT_EQ(0, SDL_ConvertAudio(&cvt));
+    EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + cvt.len_cvt), converted);
+
+    play_out();
+    EXPECT_EQ(converted, mixed_so_far().bytes);
 }
 
 TEST_F(Audio, RequestWhilePlayingIsDropped) {
@@ -130,7 +141,7 @@ TEST_F(Audio, RequestWhilePlayingIsDropped) {
     Uint8* playing = sounds.data;
     Uint32 length = sounds.dlen;
     testing::internal::CaptureStderr();
-    play(dir_ + "/does-not-exist.wav"); // would print a line if it were opened
+    play(dir_.file("does-not-exist.wav")); // would print a line if it were opened
     EXPECT_EQ("", testing::internal::GetCapturedStderr());
     EXPECT_EQ(playing, sounds.data);
     EXPECT_EQ(length, sounds.dlen);
@@ -148,11 +159,17 @@ TEST_F(Audio, NextSoundAfterTheEndPlaysFromItsFirstByte) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     play(second_path); // the first buffer is released here; a leak would show in LeakSanitizer
     EXPECT_EQ(second.size(), sounds.dlen);
-    Bytes out = play_out();
-    auto start = std::search(out.begin(), out.end(), second.begin(), second.begin() + 64);
-    ASSERT_NE(out.end(), start);
-    EXPECT_TRUE(std::equal(second.begin(), second.end(), start));
-    EXPECT_EQ(0, (start - out.begin()) % 2048); // it starts with a buffer of its own
+    play_out();
+    MIXED mixed = mixed_so_far();
+    Bytes both = first;
+    both.insert(both.end(), second.begin(), second.end());
+    EXPECT_EQ(both, mixed.bytes);
+    // The second sound starts at the start of a buffer of its own: two whole buffers of the
+    // first, maybe empty calls while the slot was free, then a whole buffer of the second.
+    auto start = std::find_if(mixed.lengths.begin() + 2, mixed.lengths.end(),
+                              [](Uint32 length) { return length != 0; });
+    ASSERT_NE(mixed.lengths.end(), start);
+    EXPECT_EQ(kBufferBytes, *start);
 }
 
 TEST_F(Audio, LastCallbackAddsOnlyWhatRemains) {
@@ -167,14 +184,17 @@ TEST_F(Audio, LastCallbackAddsOnlyWhatRemains) {
     EXPECT_EQ(100u, sounds.dpos.load());
     EXPECT_TRUE(std::equal(samples.begin(), samples.end(), stream.begin()));
     EXPECT_EQ(0x11, stream[150]);
-    EXPECT_TRUE(all_zero(stream.begin() + 100, stream.begin() + 150));
+    EXPECT_TRUE(std::all_of(stream.begin() + 100, stream.begin() + 150,
+                            [](Uint8 byte) { return byte == 0; }));
     Bytes later(64, 0);
     mixaudio(nullptr, later.data(), 64); // a free slot adds nothing
-    EXPECT_TRUE(all_zero(later.begin(), later.end()));
+    EXPECT_EQ(Bytes(64, 0), later);
     EXPECT_EQ(100u, sounds.dpos.load());
 }
 
 TEST_F(Audio, EmptySoundLeavesTheSlotFree) {
+    // The classic library cannot read an empty chunk and refuses the file; sdl12-compat loads an
+    // empty sound. Either way the slot stays free and the next sound loads.
     std::string empty = wav_path("empty.wav", pcm_wav(16, 2, 22050, {}));
     std::string next = wav_path("next.wav", pcm_wav(16, 2, 22050, noise(400, 9)));
     testing::internal::CaptureStderr();
@@ -191,64 +211,159 @@ TEST_F(Audio, MissingFileSaysSoAndChangesNothing) {
     play(sound);
     sounds.dpos = sounds.dlen; // played out
     Uint8* kept = sounds.data;
-    std::string missing = dir_ + "/missing.wav";
+    std::string missing = dir_.file("missing.wav");
     testing::internal::CaptureStderr();
     play(missing);
     std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ("Couldn't load " + missing + ": " + SDL_GetError() + "\n", said);
-    EXPECT_NE(std::string::npos, said.find(missing + ": "));
     EXPECT_EQ(kept, sounds.data);
     EXPECT_EQ(400u, sounds.dlen);
     EXPECT_EQ(400u, sounds.dpos.load());
 }
 
-TEST_F(Audio, HeadersThatWouldHurtSdlAreRefused) {
+namespace {
+
+// What becomes of a file: refused by the check with its reason, or passed on to SDL, which loads
+// it or refuses it itself. kLoadsOnClassic: the classic 1.2.15 loads it, while sdl12-compat may
+// refuse it.
+enum OUTCOME { kRefused, kLoads, kLoadsOnClassic, kSdlDecides };
+
+struct LOAD_CASE {
+    const char* what;
+    Bytes wav;
+    OUTCOME outcome;
+    const char* reason; // for kRefused
+};
+
+std::vector<LOAD_CASE> load_cases() {
     const Bytes ima_block(256, 0x11), ms_block(256, 0x00); // MS predictor 0: valid
     Bytes ms_bad_predictor = ms_block;
     ms_bad_predictor[0] = 7;
+    // Two whole blocks and the start of a third, whose first byte is no predictor: SDL decodes
+    // whole blocks only.
+    Bytes ms_partial_block(256 * 2 + 9, 0x00);
+    ms_partial_block[512] = 9;
     Bytes past_end = pcm_wav(16, 2, 22050, noise(64, 1));
     past_end[40] = 0xFF; // the data chunk claims more than the file holds
-    struct Case {
-        const char* what;
-        Bytes wav;
-        const char* reason; // null: it loads
-    };
-    const Case cases[] = {
-        {"ima adpcm", wav_with_format(adpcm_format(0x11, 1, 8000, 256, 505), ima_block), nullptr},
+    const Bytes samples = noise(96, 1);
+    const Bytes fmt = pcm_format(16, 2, 22050), short_fmt(fmt.begin(), fmt.begin() + 14);
+    const char* undecodable_ms = "MS ADPCM blocks that SDL cannot decode";
+    const char* beyond_converter = "sample rate or channel count beyond SDL's converter";
+    const Bytes ima = adpcm_format(0x11, 1, 8000, 256, 505),
+                ms = adpcm_format(0x02, 1, 8000, 256, 500);
+    return {
+        {"ima adpcm", wav_with_format(ima, ima_block), kLoads, nullptr},
         {"ima block align 0", wav_with_format(adpcm_format(0x11, 1, 8000, 0, 505), ima_block),
-         "inconsistent IMA ADPCM blocks"},
-        {"ima samples per block", wav_with_format(adpcm_format(0x11, 1, 8000, 256, 999), ima_block),
-         "inconsistent IMA ADPCM blocks"},
-        {"ms adpcm", wav_with_format(adpcm_format(0x02, 1, 8000, 256, 500), ms_block), nullptr},
-        {"ms predictor 7", wav_with_format(adpcm_format(0x02, 1, 8000, 256, 500), ms_bad_predictor),
+         kRefused, "IMA ADPCM blocks of 0 bytes"},
+        {"ima 3 channels", wav_with_format(adpcm_format(0x11, 3, 8000, 256, 505), ima_block),
+         kRefused, "IMA ADPCM with more than two channels"},
+        {"ima blocks longer than the data",
+         wav_with_format(adpcm_format(0x11, 1, 8000, 256, 999), ima_block), kRefused,
+         "IMA ADPCM blocks that SDL cannot decode"},
+        {"ms adpcm", wav_with_format(ms, ms_block), kLoads, nullptr},
+        {"ms block align 0", wav_with_format(adpcm_format(0x02, 1, 8000, 0, 500), ms_block),
+         kRefused, "MS ADPCM blocks of 0 bytes"},
+        {"ms predictor 7", wav_with_format(ms, ms_bad_predictor), kRefused,
          "invalid MS ADPCM predictor"},
-        {"rate 0", pcm_wav(16, 2, 0, noise(64, 1)), "sample rate out of range"},
-        {"rate 1377", pcm_wav(16, 2, 1377, noise(64, 1)), "sample rate out of range"},
-        {"rate 1378", pcm_wav(16, 2, 1378, noise(64, 1)), nullptr},
-        {"rate 352800", pcm_wav(16, 2, 352800, noise(64, 1)), nullptr},
-        {"rate 352801", pcm_wav(16, 2, 352801, noise(64, 1)), "sample rate out of range"},
-        {"no channels", pcm_wav(16, 0, 22050, noise(64, 1)), "unsupported channel count"},
-        {"three channels", pcm_wav(16, 3, 22050, noise(66, 1)), "unsupported channel count"},
-        {"six channels", pcm_wav(16, 6, 22050, noise(96, 1)), nullptr},
-        {"chunk past the end", past_end, "truncated WAVE file"},
-        {"cut inside a header", Bytes(past_end.begin(), past_end.begin() + 30),
+        {"ms partial block", wav_with_format(ms, ms_partial_block), kLoads, nullptr},
+        {"ms no channels", wav_with_format(adpcm_format(0x02, 0, 8000, 256, 500), ms_block),
+         kRefused, undecodable_ms},
+        {"no channels", pcm_wav(16, 0, 22050, samples), kRefused, beyond_converter},
+        {"3 channels", pcm_wav(16, 3, 22050, samples), kSdlDecides, nullptr},
+        {"8 channels", pcm_wav(16, 8, 22050, samples), kLoads, nullptr},
+        {"16 channels", pcm_wav(16, 16, 22050, samples), kLoadsOnClassic, nullptr},
+        // The converter's list of filters runs out at rates that depend on the format.
+        {"rate 0", pcm_wav(16, 2, 0, samples), kRefused, beyond_converter},
+        {"rate 1", pcm_wav(16, 2, 1, samples), kRefused, beyond_converter},
+        {"8-bit mono at 172 Hz", pcm_wav(8, 1, 172, samples), kRefused, beyond_converter},
+        {"8-bit mono at 173 Hz", pcm_wav(8, 1, 173, samples), kLoads, nullptr},
+        {"8-bit mono at 2822399 Hz", pcm_wav(8, 1, 2822399, noise(60000, 1)), kLoads, nullptr},
+        {"8-bit mono at 2822400 Hz", pcm_wav(8, 1, 2822400, samples), kRefused, beyond_converter},
+        {"16-bit stereo at 21 Hz", pcm_wav(16, 2, 21, samples), kRefused, beyond_converter},
+        {"16-bit stereo at 22 Hz", pcm_wav(16, 2, 22, samples), kLoads, nullptr},
+        {"16-bit stereo at 22579199 Hz", pcm_wav(16, 2, 22579199, noise(60000, 1)), kLoadsOnClassic,
+         nullptr},
+        {"16-bit stereo at 22579200 Hz", pcm_wav(16, 2, 22579200, samples), kRefused,
+         beyond_converter},
+        {"chunk past the end", past_end, kSdlDecides, nullptr},
+        // The data chunk's header ends after 44 bytes.
+        {"cut inside a header", Bytes(past_end.begin(), past_end.begin() + 42), kRefused,
          "truncated WAVE file"},
+        {"cut inside the format", Bytes(past_end.begin(), past_end.begin() + 30), kSdlDecides,
+         nullptr},
+        {"format chunk too short", wav_with_format(short_fmt, samples), kRefused,
+         "format chunk too short"},
+        // RIFF pads odd chunks; the classic loader does not know it and fails cleanly on the
+        // next header, sdl12-compat loads the file.
+        {"odd LIST chunk with its pad byte",
+         riff_wave({{"fmt ", pcm_format(16, 2, 22050)},
+                    {"LIST", Bytes(5, 'x'), true},
+                    {"data", samples}}),
+         kSdlDecides, nullptr},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::string path = wav_path("case.wav", c.wav);
-        sounds.dpos = sounds.dlen;
-        Uint8* before = sounds.data;
-        testing::internal::CaptureStderr();
-        play(path);
-        std::string said = testing::internal::GetCapturedStderr();
-        if (c.reason) {
-            EXPECT_EQ("Couldn't load " + path + ": " + c.reason + "\n", said);
-            EXPECT_EQ(before, sounds.data);
-        } else {
-            EXPECT_EQ("", said);
-            EXPECT_GT(sounds.dlen, 0u);
-            EXPECT_EQ(0u, sounds.dpos.load());
+}
+
+} // namespace
+
+TEST_F(Audio, FilesThatWouldHurtSdlAreRefusedAndTheRestLoads) {
+    const bool compat = running_on_sdl12_compat();
+    for (const LOAD_CASE& c : load_cases()) {
+        for (ROAD road : {kFile, kFifo, kPipe}) {
+            SCOPED_TRACE(testing::Message() << c.what << " through a " << road_name(road));
+            sounds.dpos = sounds.dlen;
+            Uint8* before = sounds.data;
+            std::string said;
+            load_through(road, dir_.path, c.wav, [&](const std::string& path) {
+                testing::internal::CaptureStderr();
+                play(path);
+                said = testing::internal::GetCapturedStderr();
+                if (c.outcome == kRefused) {
+                    EXPECT_EQ("Couldn't load " + path + ": " + c.reason + "\n", said);
+                }
+            });
+            bool loaded = sounds.data != before;
+            if (c.outcome == kLoads || (c.outcome == kLoadsOnClassic && !compat)) {
+                EXPECT_EQ("", said);
+                EXPECT_TRUE(loaded);
+                EXPECT_EQ(0u, sounds.dpos.load());
+            }
+            if (c.outcome == kRefused) {
+                EXPECT_FALSE(loaded);
+            }
+            if (!loaded) {
+                // One line, and the slot as it was.
+                EXPECT_EQ(1, std::count(said.begin(), said.end(), '\n')) << said;
+                EXPECT_EQ(before, sounds.data);
+                EXPECT_EQ(sounds.dlen, sounds.dpos.load());
+            }
         }
     }
+}
+
+TEST_F(Audio, FilesTooLargeForTheConverterAreRefusedUnread) {
+    // A sparse file of 2.2 GB: refused from its size, before a byte of it is read.
+    std::string path = dir_.file("huge.wav");
+    int fd = open(path.c_str(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(fd, 0);
+    Bytes header = pcm_wav(16, 2, 22050, noise(64, 1));
+    ASSERT_EQ(ssize_t(header.size()), write(fd, header.data(), header.size()));
+    ASSERT_EQ(0, ftruncate(fd, 2200000000));
+    close(fd);
+    testing::internal::CaptureStderr();
+    auto start = std::chrono::steady_clock::now();
+    play(path);
+    auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ("Couldn't load " + path + ": file too large\n",
+              testing::internal::GetCapturedStderr());
+    EXPECT_LT(took, std::chrono::seconds(1)); // not read: reading it takes far longer
+    EXPECT_EQ(nullptr, sounds.data);
+}
+
+TEST_F(Audio, ADirectoryCannotBeRead) {
+    testing::internal::CaptureStderr();
+    play(dir_.path);
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(0u, said.rfind("Couldn't load " + dir_.path + ": ", 0)) << said;
+    EXPECT_EQ(1, std::count(said.begin(), said.end(), '\n')) << said;
+    EXPECT_EQ(nullptr, sounds.data);
 }

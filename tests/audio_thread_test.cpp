@@ -1,20 +1,19 @@
 // The loader and the callback on their two threads: run under ThreadSanitizer, any data race in
 // the busy test, the release of the old buffer or the hand-over under the lock is reported.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <thread>
 
 #include "audio.h"
+#include "audio_support.h"
+#include "test_support.h"
 #include "wav_files.h"
 
 TEST(AudioThreads, LoaderKeepsCallingWhileTheCallbackRuns) {
-    char dir[] = "/tmp/audio_thread_test.XXXXXX";
-    ASSERT_TRUE(mkdtemp(dir));
-    std::string wav = std::string(dir) + "/tick.wav";
+    TEMP_DIR dir;
+    std::string wav = dir.file("tick.wav");
     ASSERT_TRUE(write_file(wav, pcm_wav(16, 2, 22050, noise(3000, 1))));
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
@@ -36,7 +35,5 @@ TEST(AudioThreads, LoaderKeepsCallingWhileTheCallbackRuns) {
     SDL_CloseAudio();
     SDL_Quit();
     EXPECT_GT(loads.load(), 1); // sounds played out and were replaced while the device ran
-    std::free(sounds.data);
-    sounds.data = nullptr;
-    std::system((std::string("rm -rf ") + dir).c_str());
+    empty_slot();
 }

@@ -1,60 +1,84 @@
-// Small WAV files for the audio tests.
+// Small WAV files for the audio tests, and reading and writing files.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 using Bytes = std::vector<std::uint8_t>;
 
+// Little-endian fields, appended or rewritten in place (writes past the end are dropped).
 inline void put_u16(Bytes* out, std::uint32_t value) {
     out->push_back(value & 0xFF);
     out->push_back((value >> 8) & 0xFF);
 }
-
 inline void put_u32(Bytes* out, std::uint32_t value) {
     put_u16(out, value & 0xFFFF);
     put_u16(out, value >> 16);
 }
+inline void set_u16(Bytes* bytes, size_t at, std::uint32_t value) {
+    if (at + 2 > bytes->size()) return;
+    (*bytes)[at] = value & 0xFF;
+    (*bytes)[at + 1] = (value >> 8) & 0xFF;
+}
+inline void set_u32(Bytes* bytes, size_t at, std::uint32_t value) {
+    set_u16(bytes, at, value & 0xFFFF);
+    set_u16(bytes, at + 2, value >> 16);
+}
+inline std::uint32_t get_u32(const Bytes& bytes, size_t at) {
+    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+           static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+}
 
-// A canonical 44-byte-header PCM WAV.
-inline Bytes pcm_wav(int bits, int channels, int rate, const Bytes& samples) {
+// A chunk: its id and body, with the pad byte that RIFF puts after an odd body if `padded`.
+struct WAV_CHUNK {
+    std::string id;
+    Bytes body;
+    bool padded = false;
+};
+
+// A RIFF WAVE file of these chunks, in order.
+inline Bytes riff_wave(std::initializer_list<WAV_CHUNK> chunks) {
+    Bytes content;
+    for (char c : std::string("WAVE"))
+        content.push_back(c);
+    for (const WAV_CHUNK& chunk : chunks) {
+        for (char c : chunk.id)
+            content.push_back(c);
+        put_u32(&content, chunk.body.size());
+        content.insert(content.end(), chunk.body.begin(), chunk.body.end());
+        if (chunk.padded && chunk.body.size() % 2) content.push_back(0);
+    }
     Bytes wav;
     for (char c : std::string("RIFF"))
         wav.push_back(c);
-    put_u32(&wav, 36 + samples.size());
-    for (char c : std::string("WAVEfmt "))
-        wav.push_back(c);
-    put_u32(&wav, 16);
-    put_u16(&wav, 1); // PCM
-    put_u16(&wav, channels);
-    put_u32(&wav, rate);
-    put_u32(&wav, rate * channels * bits / 8);
-    put_u16(&wav, channels * bits / 8);
-    put_u16(&wav, bits);
-    for (char c : std::string("data"))
-        wav.push_back(c);
-    put_u32(&wav, samples.size());
-    wav.insert(wav.end(), samples.begin(), samples.end());
+    put_u32(&wav, content.size());
+    wav.insert(wav.end(), content.begin(), content.end());
     return wav;
+}
+
+// The "fmt " body of PCM samples.
+inline Bytes pcm_format(int bits, int channels, std::uint32_t rate) {
+    Bytes fmt;
+    put_u16(&fmt, 1); // PCM
+    put_u16(&fmt, channels);
+    put_u32(&fmt, rate);
+    put_u32(&fmt, rate * channels * bits / 8);
+    put_u16(&fmt, channels * bits / 8);
+    put_u16(&fmt, bits);
+    return fmt;
+}
+
+// A canonical PCM WAV with a 44-byte header.
+inline Bytes pcm_wav(int bits, int channels, std::uint32_t rate, const Bytes& samples) {
+    return riff_wave({{"fmt ", pcm_format(bits, channels, rate)}, {"data", samples}});
 }
 
 // A WAV made of a given "fmt " chunk body and data.
 inline Bytes wav_with_format(const Bytes& fmt, const Bytes& data) {
-    Bytes wav;
-    for (char c : std::string("RIFF"))
-        wav.push_back(c);
-    put_u32(&wav, 4 + 8 + fmt.size() + 8 + data.size());
-    for (char c : std::string("WAVEfmt "))
-        wav.push_back(c);
-    put_u32(&wav, fmt.size());
-    wav.insert(wav.end(), fmt.begin(), fmt.end());
-    for (char c : std::string("data"))
-        wav.push_back(c);
-    put_u32(&wav, data.size());
-    wav.insert(wav.end(), data.begin(), data.end());
-    return wav;
+    return riff_wave({{"fmt ", fmt}, {"data", data}});
 }
 
 // The "fmt " body of an ADPCM format: IMA (0x11) or MS (0x02, with the seven standard

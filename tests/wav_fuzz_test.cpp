@@ -1,5 +1,6 @@
 // Malformed WAV files through the loader. Run in the sanitizer build for our own code and, with
-// WAV_FUZZ_STRIDE set, on a sample of the files under valgrind, which also sees inside SDL.
+// WAV_FUZZ_STRIDE set, on a sample of the files under valgrind, which also sees inside SDL. Every
+// seventh file arrives through a pipe or a FIFO instead of a file.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,6 +9,8 @@
 #include <random>
 
 #include "audio.h"
+#include "audio_support.h"
+#include "test_support.h"
 #include "wav_files.h"
 
 namespace {
@@ -40,21 +43,6 @@ std::vector<Seed> make_seeds(const std::string& dir) {
     for (const Seed& seed : seeds)
         EXPECT_GT(seed.wav.size(), 44u) << seed.name;
     return seeds;
-}
-
-std::uint32_t get_u32(const Bytes& b, size_t at) {
-    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
-}
-
-void set_u16(Bytes* b, size_t at, std::uint32_t value) {
-    if (at + 2 > b->size()) return;
-    (*b)[at] = value & 0xFF;
-    (*b)[at + 1] = (value >> 8) & 0xFF;
-}
-
-void set_u32(Bytes* b, size_t at, std::uint32_t value) {
-    set_u16(b, at, value & 0xFFFF);
-    set_u16(b, at + 2, value >> 16);
 }
 
 // Offsets of every chunk header (id, then 32-bit size) after the RIFF header.
@@ -118,12 +106,22 @@ std::vector<Bytes> mutations(const Bytes& seed, std::uint32_t random_seed) {
     return out;
 }
 
+// What the loader said on standard error, without the notes a sanitizer adds there (a sanitizer
+// build refuses huge allocations, which SDL then reports as out of memory).
+std::string without_sanitizer_notes(const std::string& said) {
+    std::string kept;
+    for (size_t at = 0, end; at < said.size(); at = end + 1) {
+        end = std::min(said.find('\n', at), said.size());
+        if (said.compare(at, 2, "==") != 0) kept += said.substr(at, end - at + 1);
+    }
+    return kept;
+}
+
 } // namespace
 
 TEST(WavFuzz, MalformedFilesNeverHurtTheSlot) {
-    char dir[] = "/tmp/wav_fuzz.XXXXXX";
-    ASSERT_TRUE(mkdtemp(dir));
-    const std::string path = std::string(dir) + "/case.wav";
+    TEMP_DIR dir;
+    ASSERT_FALSE(dir.path.empty());
     const char* stride_text = std::getenv("WAV_FUZZ_STRIDE");
     const int stride = stride_text ? std::max(1, std::atoi(stride_text)) : 1;
     // Names each case before it is tried, to find the one that brings a crash.
@@ -131,18 +129,21 @@ TEST(WavFuzz, MalformedFilesNeverHurtTheSlot) {
 
     int files = 0, loaded = 0, refused = 0;
     std::uint32_t random_seed = 1;
-    for (const Seed& seed : make_seeds(dir)) {
+    for (const Seed& seed : make_seeds(dir.path)) {
         for (const Bytes& wav : mutations(seed.wav, random_seed++)) {
             if (files++ % stride != 0) continue;
-            ASSERT_TRUE(write_file(path, wav));
+            const ROAD road = files % 7 ? kFile : files % 2 ? kPipe : kFifo;
             if (trace) std::fprintf(stderr, "case %d: %s\n", files - 1, seed.name.c_str());
             // A played-out slot: the next load may replace it.
             sounds.dpos = sounds.dlen;
             Uint8* before = sounds.data;
             Uint32 length_before = sounds.dlen;
-            testing::internal::CaptureStderr();
-            PlaySoundA(const_cast<char*>(path.c_str()));
-            std::string said = testing::internal::GetCapturedStderr();
+            std::string said;
+            load_through(road, dir.path, wav, [&](const std::string& path) {
+                testing::internal::CaptureStderr();
+                PlaySoundA(const_cast<char*>(path.c_str()));
+                said = without_sanitizer_notes(testing::internal::GetCapturedStderr());
+            });
             if (sounds.dpos == sounds.dlen && sounds.data == before &&
                 sounds.dlen == length_before) {
                 // Refused: one line saying so (an empty sound is the one silent success).
@@ -164,10 +165,7 @@ TEST(WavFuzz, MalformedFilesNeverHurtTheSlot) {
             }
         }
     }
-    std::free(sounds.data);
-    sounds.data = nullptr;
-    sounds.dpos = sounds.dlen = 0;
-    std::system((std::string("rm -rf ") + dir).c_str());
+    empty_slot();
     std::printf("wav fuzz: %d files made, %d tried, %d loaded, %d refused\n", files,
                 loaded + refused, loaded, refused);
     if (stride == 1) {

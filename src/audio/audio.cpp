@@ -5,8 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <vector>
 
-#include "wav_header.h"
+#include "wav_check.h"
 
 SOUND_SLOT sounds;
 
@@ -65,24 +68,53 @@ bool convert_to_device_format(const SDL_AudioSpec& wav_format, const Uint8* wav,
     return true;
 }
 
+// Reads the whole file at `path`, as SDL opens it, into `file`; returns why it cannot, or null. A
+// file larger than INT_MAX bytes is refused, before it is read wherever its size is known: SDL
+// 1.2's streams and its converter count bytes in an int.
+const char* read_whole_file(const char* path, std::vector<Uint8>* file) {
+    const char* too_large = "file too large";
+    std::error_code no_size;
+    std::uintmax_t size = std::filesystem::file_size(path, no_size);
+    if (!no_size && size > INT_MAX) return too_large;
+    SDL_RWops* stream = SDL_RWFromFile(path, "rb");
+    if (!stream) return SDL_GetError();
+    if (!no_size) file->reserve(size);
+    // SDL reports a failed read only through its error text.
+    SDL_ClearError();
+    Uint8 block[1 << 16];
+    const char* problem = nullptr;
+    for (int got; !problem && (got = SDL_RWread(stream, block, 1, sizeof block)) > 0;) {
+        if (file->size() + got > INT_MAX) problem = too_large;
+        file->insert(file->end(), block, block + got);
+    }
+    if (!problem && *SDL_GetError()) problem = SDL_GetError();
+    SDL_RWclose(stream);
+    return problem;
+}
+
 } // namespace
 
 void PlaySoundA(char* path) {
     if (sounds.dpos != sounds.dlen) return; // still playing: the request is dropped
 
-    SDL_AudioSpec wav_format;
-    Uint8* wav = nullptr;
-    Uint32 wav_length = 0;
-    SDL_RWops* stream = SDL_RWFromFile(path, "rb");
-    if (const char* problem = wav_header_problem(stream)) {
-        SDL_RWclose(stream);
+    // The file is read once and both checked and loaded from memory: so a pipe loads like a file,
+    // and the bytes checked are the bytes loaded.
+    std::vector<Uint8> file;
+    const char* problem = read_whole_file(path, &file);
+    if (!problem) problem = wav_problem(file.data(), file.size());
+    if (problem) {
         std::fprintf(stderr, "Couldn't load %s: %s\n", path, problem);
         return;
     }
+    SDL_AudioSpec wav_format;
+    Uint8* wav = nullptr;
+    Uint32 wav_length = 0;
+    SDL_RWops* stream = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
     if (!SDL_LoadWAV_RW(stream, 1, &wav_format, &wav, &wav_length)) {
         std::fprintf(stderr, "Couldn't load %s: %s\n", path, SDL_GetError());
         return;
     }
+    file = std::vector<Uint8>();
     SDL_AudioCVT cvt;
     const char* why = nullptr;
     bool converted = convert_to_device_format(wav_format, wav, wav_length, &cvt, &why);

@@ -1,0 +1,12 @@
+// A look at a WAV file before SDL 1.2's loader and converter get it.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstddef>
+
+// SDL 1.2.15 trusts WAV files. Some make it divide by zero, read what it never allocated or what
+// the file does not hold, lose a buffer, or run past the converter's list of ten filters. This
+// goes through the file as the loader and the converter will and returns why they must not have
+// it, or null: also for files that SDL refuses safely by itself, which it is left to do.
+const char* wav_problem(const Uint8* file, std::size_t size);

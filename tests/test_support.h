@@ -1,0 +1,34 @@
+// Scaffolding that several tests share.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+// A directory of a test's own, removed with everything in it when the test ends.
+struct TEMP_DIR {
+    TEMP_DIR() {
+        char pattern[] = "/tmp/raydemo_test.XXXXXX";
+        if (mkdtemp(pattern)) path = pattern;
+    }
+    ~TEMP_DIR() {
+        std::error_code ignored;
+        if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+    TEMP_DIR(const TEMP_DIR&) = delete;
+    TEMP_DIR& operator=(const TEMP_DIR&) = delete;
+
+    std::string file(const std::string& name) const { return path + "/" + name; }
+
+    std::string path;
+};
+
+// Compares colours channel by channel; works for any record with r, g and b.
+template <class Color> void expect_rgb(Color expected, Color actual) {
+    EXPECT_EQ(expected.r, actual.r);
+    EXPECT_EQ(expected.g, actual.g);
+    EXPECT_EQ(expected.b, actual.b);
+}
