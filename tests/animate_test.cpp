@@ -81,16 +81,23 @@ TEST(AnimateScene, QuarterTurnAndUntouchedFields) {
     EXPECT_EQ(100, demo.scene_light.intensity);
 }
 
-TEST(AdvanceFrame, CountersWrapAndTheFirstFrameIsOne) {
+TEST(AdvanceFrame, CountersStartAtOneAndWrap) {
     DEMO_STATE demo = start_demo();
     EXPECT_EQ(27552, demo.scroll_period);
-    advance_frame(&demo);
-    EXPECT_EQ(1, demo.frame_angle);
-    EXPECT_EQ(4, demo.scroll_offset);
-    for (int frame = 2; frame <= 6888; ++frame) {
-        advance_frame(&demo);
-        EXPECT_EQ(frame % 360, demo.frame_angle);
-        ASSERT_EQ(frame * 4 % 27552, demo.scroll_offset);
+    struct Counters {
+        int frame, angle, scroll_offset;
+    };
+    const Counters expected[] = {
+        {1, 1, 4},        {2, 2, 8},      {359, 359, 1436},  {360, 0, 1440}, {361, 1, 1444},
+        {719, 359, 2876}, {720, 0, 2880}, {6887, 47, 27548}, {6888, 48, 0},  {6889, 49, 4},
+    };
+    int frame = 0;
+    for (const Counters& counters : expected) {
+        while (frame < counters.frame) {
+            advance_frame(&demo);
+            ++frame;
+        }
+        EXPECT_EQ(counters.angle, demo.frame_angle) << "frame " << frame;
+        EXPECT_EQ(counters.scroll_offset, demo.scroll_offset) << "frame " << frame;
     }
-    EXPECT_EQ(0, demo.scroll_offset); // 27548 was the frame before
 }

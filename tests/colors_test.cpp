@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstring>
 
 #include "colors.h"
 #include "scroller.h"
+#include "test_support.h"
 
 namespace {
 
@@ -37,15 +37,13 @@ TEST(RasterbarColor, RowsAndTheirBoundaries) {
         {{40, 11, 0}, 13, 0, 0, {0, -13, 0}},       // g = 11: row 6, (10 * -4) / 3
         {{100, 2, 0}, 1, 0, 0, {65, 65, 0}},        // g = 2: row 3
         {{100, 100, 0}, 1, 3, 0, {0, 85, 0}},       // g = 100: row 4
-        {{0, 0, 0}, 5, 0, 359, {(10 * (1 + 359)) % 200, 0, 0}},
+        {{0, 0, 0}, 5, 0, 359, {0, 0, 0}},          // 10 * (1 + 359) wraps to 0
+        {{0, 0, 0}, 5, 0, 358, {190, 0, 0}},        // the bars move a row a frame
     };
     for (const RecolourCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "shade " << c.shade.r << "," << c.shade.g << ","
                                         << c.shade.b << " at " << c.x << "," << c.y);
-        RGB result = rasterbar_color(c.shade, c.x, c.y, c.angle);
-        EXPECT_EQ(c.expected.r, result.r);
-        EXPECT_EQ(c.expected.g, result.g);
-        EXPECT_EQ(c.expected.b, result.b);
+        expect_rgb(c.expected, rasterbar_color(c.shade, c.x, c.y, c.angle));
     }
 }
 
@@ -54,13 +52,12 @@ TEST(ScrollerWave, TruncatesTowardZero) {
         int x, y, wave_y;
     };
     const Case cases[] = {
-        {5, 197, -3}, // k = 0: the top cell row starts at row 197 ...
-        {5, 196, -4}, // ... and nothing above it
-        {9, 231, 31}, // the last cell row ends at 231
-        {9, 232, 32},
-        {10, 193, -3}, // k = 1: 4 sin 1 - 7 = -3.63 truncates up to -3
-        {10, 192, -4}, // -4.63 truncates to -4, outside the text
-        {319, 200, static_cast<int>(std::sin(31.0) * 4)},
+        {5, 197, -3},                  // k = 0: the top cell row starts at row 197 ...
+        {5, 196, -4},                  // ... and nothing above it
+        {9, 231, 31},                  // the last cell row ends at 231
+        {9, 232, 32},   {10, 193, -3}, // k = 1: 4 sin 1 - 7 = -3.63 truncates up to -3
+        {10, 192, -4},                 // -4.63 truncates to -4, outside the text
+        {319, 200, -1},                // k = 31: 4 sin 31 = -1.62 truncates to -1
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
@@ -72,10 +69,8 @@ TEST(ScrollerInvert, InvertsWhereTheTextIsSet) {
     std::memset(string, 0, sizeof string);
     make_string("["); // row 0, columns 1 to 5 set
     const RGB color = {0, 0, -105};
-    RGB inverted = scroller_invert(color, 5, 197, 0); // scroller point (5, -3)
-    EXPECT_EQ(255, inverted.r);
-    EXPECT_EQ(255, inverted.g);
-    EXPECT_EQ(360, inverted.b);                           // shows as 104, the inverse of 151
+    // Scroller point (5, -3); blue 360 shows as 104, the inverse of 151.
+    expect_rgb(RGB{255, 255, 360}, scroller_invert(color, 5, 197, 0));
     EXPECT_EQ(-105, scroller_invert(color, 5, 196, 0).b); // wave_y -4: outside
     EXPECT_EQ(-105, scroller_invert(color, 1, 197, 0).b); // column 0 is clear
     // The scroll offset moves the text left under the screen.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "raycast.h"
+#include "test_support.h"
 
 namespace {
 
@@ -11,12 +12,6 @@ LIGHT light_of(int intensity) {
     LIGHT l = {};
     l.intensity = intensity;
     return l;
-}
-
-void expect_rgb(RGB expected, RGB actual) {
-    EXPECT_EQ(expected.r, actual.r);
-    EXPECT_EQ(expected.g, actual.g);
-    EXPECT_EQ(expected.b, actual.b);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
-// Renders chosen frames of a run off-screen and writes them as BMP files and/or digests.
+// Renders chosen frames of a run off-screen, exactly as the demo draws them, and writes them out:
+// as digests, as BMP or PNG files, or as raw pixels on standard output for a video encoder.
 #include <SDL.h>
+#include <png.h>
 
-#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -14,40 +15,148 @@
 
 namespace {
 
+// Frames from the start of a run: a cycle of the animation is 360 of them, a pass of the scroller
+// 6888.
+constexpr int kLastFrame = 1000000;
+
+struct OPTIONS {
+    bool digest = false;
+    bool raw = false;
+    const char* bmp_dir = nullptr;
+    const char* png_dir = nullptr;
+    std::vector<bool> wanted = std::vector<bool>(1); // by frame number
+};
+
 int usage() {
-    std::fprintf(stderr, "usage: capture [--digest] [--bmp DIR] FRAME...\n"
-                         "  FRAME: 1 is the first frame the demo draws\n");
+    std::fprintf(stderr,
+                 "usage: capture [--digest] [--bmp DIR] [--png DIR] [--raw] FRAMES...\n"
+                 "  FRAMES: frame numbers and ranges such as 1-360; 1 is the first frame the demo "
+                 "draws\n"
+                 "  --digest   print \"frame N <digest>\" for each frame\n"
+                 "  --bmp DIR  write DIR/frame-N.bmp\n"
+                 "  --png DIR  write DIR/frame-N.png\n"
+                 "  --raw      write each frame to standard output: 320 x 240 pixels, top row "
+                 "first, 4 bytes\n"
+                 "             each in the order blue, green, red, unused (ffmpeg's bgr0)\n");
     return 2;
 }
 
-bool parse_frame(const char* text, int* frame) {
-    char* end = nullptr;
-    long value = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || value < 1 || value > 1000000) return false;
-    *frame = static_cast<int>(value);
+bool parse_number(const char* text, const char* end, int* number) {
+    if (text == end) return false;
+    long value = 0;
+    for (const char* c = text; c != end; ++c) {
+        if (*c < '0' || *c > '9') return false;
+        value = value * 10 + (*c - '0');
+        if (value > kLastFrame) return false;
+    }
+    *number = static_cast<int>(value);
+    return *number >= 1;
+}
+
+// Adds "N" or "N-M" to the wanted frames.
+bool parse_frames(const char* text, OPTIONS* options) {
+    const char* end = text + std::strlen(text);
+    const char* dash = std::strchr(text, '-');
+    int first, last;
+    if (!dash) {
+        if (!parse_number(text, end, &first)) return false;
+        last = first;
+    } else if (!parse_number(text, dash, &first) || !parse_number(dash + 1, end, &last) ||
+               last < first) {
+        return false;
+    }
+    if (options->wanted.size() <= static_cast<size_t>(last)) options->wanted.resize(last + 1);
+    for (int frame = first; frame <= last; ++frame)
+        options->wanted[frame] = true;
+    return true;
+}
+
+bool parse_options(int argc, char** argv, OPTIONS* options) {
+    bool frames = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string option = argv[i];
+        if (option == "--digest") {
+            options->digest = true;
+        } else if (option == "--raw") {
+            options->raw = true;
+        } else if (option == "--bmp" && i + 1 < argc) {
+            options->bmp_dir = argv[++i];
+        } else if (option == "--png" && i + 1 < argc) {
+            options->png_dir = argv[++i];
+        } else if (parse_frames(argv[i], options)) {
+            frames = true;
+        } else {
+            return false;
+        }
+    }
+    // Digests and raw frames would share standard output.
+    bool output = options->digest || options->raw || options->bmp_dir || options->png_dir;
+    return frames && output && !(options->digest && options->raw);
+}
+
+std::string frame_path(const char* dir, int frame, const char* extension) {
+    return std::string(dir) + "/frame-" + std::to_string(frame) + extension;
+}
+
+// The frame's pixels as 8-bit red, green and blue, top row first.
+std::vector<Uint8> rgb_pixels(const SDL_Surface* surface) {
+    std::vector<Uint8> rgb;
+    rgb.reserve(kScreenWidth * kScreenHeight * 3);
+    for (int y = 0; y < kScreenHeight; ++y) {
+        const Uint8* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+        for (int x = 0; x < kScreenWidth; ++x) {
+            Uint8 r, g, b;
+            SDL_GetRGB(reinterpret_cast<const Uint32*>(row)[x], surface->format, &r, &g, &b);
+            rgb.insert(rgb.end(), {r, g, b});
+        }
+    }
+    return rgb;
+}
+
+bool write_png(const SDL_Surface* surface, const std::string& path) {
+    std::vector<Uint8> rgb = rgb_pixels(surface);
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = kScreenWidth;
+    image.height = kScreenHeight;
+    image.format = PNG_FORMAT_RGB;
+    if (png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr)) return true;
+    std::fprintf(stderr, "capture: cannot write %s: %s\n", path.c_str(), image.message);
+    return false;
+}
+
+bool write_bmp(SDL_Surface* surface, const std::string& path) {
+    if (SDL_SaveBMP(surface, path.c_str()) == 0) return true;
+    std::fprintf(stderr, "capture: cannot write %s: %s\n", path.c_str(), SDL_GetError());
+    return false;
+}
+
+bool write_raw(const SDL_Surface* surface) {
+    for (int y = 0; y < kScreenHeight; ++y) {
+        const Uint8* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+        if (std::fwrite(row, 4, kScreenWidth, stdout) != kScreenWidth) {
+            std::fprintf(stderr, "capture: cannot write to standard output\n");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool write_frame(const OPTIONS& options, int frame, SDL_Surface* surface) {
+    if (options.digest) std::printf("frame %d %016" PRIx64 "\n", frame, frame_digest(surface));
+    if (options.raw && !write_raw(surface)) return false;
+    if (options.bmp_dir && !write_bmp(surface, frame_path(options.bmp_dir, frame, ".bmp")))
+        return false;
+    if (options.png_dir && !write_png(surface, frame_path(options.png_dir, frame, ".png")))
+        return false;
     return true;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    bool digest = false;
-    const char* bmp_dir = nullptr;
-    std::vector<int> frames;
-    for (int i = 1; i < argc; ++i) {
-        int frame;
-        if (std::strcmp(argv[i], "--digest") == 0) {
-            digest = true;
-        } else if (std::strcmp(argv[i], "--bmp") == 0 && i + 1 < argc) {
-            bmp_dir = argv[++i];
-        } else if (parse_frame(argv[i], &frame)) {
-            frames.push_back(frame);
-        } else {
-            return usage();
-        }
-    }
-    if (frames.empty() || (!digest && !bmp_dir)) return usage();
-
+    OPTIONS options;
+    if (!parse_options(argc, argv, &options)) return usage();
     SDL_Surface* surface = create_frame_surface();
     if (!surface) {
         std::fprintf(stderr, "capture: cannot create a frame surface: %s\n", SDL_GetError());
@@ -55,21 +164,12 @@ int main(int argc, char** argv) {
     }
     DEMO_STATE demo = start_demo();
     FAST_RENDERER* renderer = create_fast_renderer(usable_cores());
-    int last = *std::max_element(frames.begin(), frames.end());
     int status = 0;
-    // Every frame before the last is drawn too: each one's rays depend on the previous frame.
+    // Every frame before the last wanted one is drawn too: each one's rays depend on the last.
+    const int last = static_cast<int>(options.wanted.size()) - 1;
     for (int frame = 1; frame <= last && status == 0; ++frame) {
         draw_next_frame(renderer, &demo, surface);
-        if (std::find(frames.begin(), frames.end(), frame) == frames.end()) continue;
-        if (digest) std::printf("frame %d %016" PRIx64 "\n", frame, frame_digest(surface));
-        if (bmp_dir) {
-            std::string path = std::string(bmp_dir) + "/frame-" + std::to_string(frame) + ".bmp";
-            if (SDL_SaveBMP(surface, path.c_str()) < 0) {
-                std::fprintf(stderr, "capture: cannot write %s: %s\n", path.c_str(),
-                             SDL_GetError());
-                status = 1;
-            }
-        }
+        if (options.wanted[frame] && !write_frame(options, frame, surface)) status = 1;
     }
     destroy_fast_renderer(renderer);
     SDL_FreeSurface(surface);

@@ -9,7 +9,7 @@ constexpr double kPi = 3.14159265;
 
 } // namespace
 
-void animate_scene(int frame_angle, SPHERE spheres[7], LIGHT* scene_light) {
+void animate_scene(int frame_angle, SPHERE spheres[kSphereCount], LIGHT* scene_light) {
     double a = frame_angle;
     double t1 = ((a * kPi) / 180) * 8; // 8a degrees: 45 frames a turn
     double t2 = ((a + a) * kPi) / 360; // a degrees: 360 frames

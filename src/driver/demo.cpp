@@ -9,11 +9,20 @@
 
 DEMO_STATE start_demo() {
     DEMO_STATE demo = {};
+    // Sphere by sphere, in the order animate_scene addresses them. The animation sets every
+    // position but sphere 0's x and z before the first frame.
+    // clang-format off
     const SPHERE layout[kSphereCount] = {
-        {0, 0, 10, 2, {255, 255, 255}}, {0, 0, 10, 1, {255, 0, 0}},   {0, 0, 10, 0.7, {255, 0, 0}},
-        {0, 0, 10, 0.2, {0, 0, 255}},   {0, 0, 10, 0.5, {0, 0, 255}}, {0, 0, 10, 0.6, {255, 0, 0}},
-        {0, 0, 10, 0.4, {0, 0, 255}},
+        //x  y  z   radius  colour
+        {0, 0, 10, 2,   {255, 255, 255}}, // 0: white, the centre of it all
+        {0, 0, 10, 1,   {255,   0,   0}}, // 1: red, circling sphere 0
+        {0, 0, 10, 0.7, {255,   0,   0}}, // 2: red, circling sphere 0
+        {0, 0, 10, 0.2, {  0,   0, 255}}, // 3: blue, the moon of sphere 2
+        {0, 0, 10, 0.5, {  0,   0, 255}}, // 4: blue, the moon of sphere 1
+        {0, 0, 10, 0.6, {255,   0,   0}}, // 5: red, circling sphere 0
+        {0, 0, 10, 0.4, {  0,   0, 255}}, // 6: blue, the moon of sphere 5
     };
+    // clang-format on
     std::memcpy(demo.spheres, layout, sizeof layout);
     demo.scene_light = {30, 0, 10, {0, 0, 0}, 100};
     demo.camera_ray = {0, 0, 0, 0, 0, 1};

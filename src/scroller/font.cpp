@@ -326,24 +326,7 @@ const std::array<unsigned char, kGlyphCount* kGlyphCells> glyphs = cells_from_ar
 
 int glyph_index(unsigned char byte) {
     if (byte >= 'a' && byte <= 'z') return byte - 'a';
-    switch (byte) {
-    case ',':
-        return 26;
-    case '.':
-        return 27;
-    case '#':
-        return 28;
-    case '[':
-        return 29;
-    case ']':
-        return 30;
-    case '\'':
-        return 31;
-    case '-':
-        return 32;
-    case '~':
-        return 33;
-    default:
-        return kNoGlyph;
-    }
+    for (int i = 0; kGlyphPunctuation[i]; ++i)
+        if (byte == static_cast<unsigned char>(kGlyphPunctuation[i])) return kLetterGlyphs + i;
+    return kNoGlyph;
 }

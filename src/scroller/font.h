@@ -7,10 +7,14 @@
 constexpr int kGlyphRows = 8;
 constexpr int kGlyphColumns = 7;
 constexpr int kGlyphCells = kGlyphRows * kGlyphColumns;
-constexpr int kGlyphCount = 34;
+// The characters with a glyph besides the letters a to z, in the order of their glyphs, which
+// follow the letters'.
+constexpr char kGlyphPunctuation[] = ",.#[]'-~";
+constexpr int kLetterGlyphs = 26;
+constexpr int kGlyphCount = kLetterGlyphs + sizeof kGlyphPunctuation - 1;
 constexpr int kNoGlyph = -1;
 
-// Letters a to z, then , . # [ ] ' - ~
+// The glyphs of a to z, then of kGlyphPunctuation.
 extern const std::array<unsigned char, kGlyphCount * kGlyphCells> glyphs;
 
 // The glyph that shows a byte of text, or kNoGlyph (upper case, digits, space, ...).
