@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# The demo in a real X11 window under Xvfb: the window is 320 x 240 and Escape ends the program
-# with status 0.
-# usage: x11_test.sh DEMO   (run inside xvfb-run)
+# The demo in a real X11 window, run by xvfb-run: the window has the expected size and Escape
+# ends the program with status 0. With SDL12_EXPECTED_DIR set, the demo must have loaded SDL 1.2
+# from that folder.
+# usage: x11_test.sh WIDTHxHEIGHT COMMAND...
 set -u
-demo=$1
+want=$1
+shift
 # The server may still be coming up under load.
 for _ in $(seq 100); do
     xdpyinfo >/dev/null 2>&1 && break
     sleep 0.1
 done
-SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$demo" &
+SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$@" &
 pid=$!
 trap 'kill $pid 2>/dev/null' EXIT
 
@@ -19,8 +21,13 @@ if [ -z "$window" ]; then
     exit 1
 fi
 geometry=$(xwininfo -id "$window" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}')
-if [ "$geometry" != "320x240" ]; then
-    echo "FAIL: window is $geometry, want 320x240"
+if [ "$geometry" != "$want" ]; then
+    echo "FAIL: window is $geometry, want $want"
+    exit 1
+fi
+library=$(grep -o '/[^ ]*/libSDL-1\.2\.so[^ ]*' "/proc/$pid/maps" | head -n 1)
+if [ -n "${SDL12_EXPECTED_DIR:-}" ] && [ "$(dirname "$library")" != "$SDL12_EXPECTED_DIR" ]; then
+    echo "FAIL: SDL 1.2 loaded from $library, want $SDL12_EXPECTED_DIR"
     exit 1
 fi
 xdotool windowfocus --sync "$window" key Escape
@@ -35,5 +42,5 @@ fi
 wait "$pid"
 status=$?
 trap - EXIT
-echo "x11: window $geometry, exit status $status"
+echo "x11: window $geometry on $library, exit status $status"
 [ "$status" -eq 0 ]

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that are missing: "demo" for building and running the demo,
+# Installs the Debian packages that are missing: "demo" for building and watching the demo,
 # "test" for the whole test suite as well.
 set -euo pipefail
 
-packages=(cmake make g++ libsdl1.2-dev)
+# To build: a compiler, CMake, SDL 1.2 and libpng (for the capture tool). To watch: sdl12-compat,
+# the SDL 1.2 on SDL 2 that paces and scales the window, and xdpyinfo for the screen's size.
+packages=(cmake make g++ libsdl1.2-dev libpng-dev libsdl1.2-compat x11-utils)
 if [ "${1:-demo}" = test ]; then
-    packages+=(libgtest-dev xvfb xauth xdotool x11-utils valgrind sox)
+    # Clang for its warnings; a virtual X server and a way to press keys in it; valgrind; sox
+    # for ADPCM files.
+    packages+=(clang libgtest-dev xvfb xauth xdotool valgrind sox)
 fi
 
 missing=()

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# The demo as the demo command starts it on a display (tools/start-demo.sh): on sdl12-compat, in
+# a window scaled 3 times, or as far as the screen allows, or as the user has set it.
+# usage: start_demo_test.sh START_DEMO DEMO X11_TEST
+set -u
+start=$1 demo=$2 x11_test=$3
+compat=$(dirname "$(dpkg -L libsdl1.2-compat | grep '/libSDL-1\.2\.so\.0$')")
+failures=0
+# screen, what the user has set, the window wanted
+while read -r screen setting want; do
+    echo "== screen $screen, $setting"
+    env SDL12_EXPECTED_DIR="$compat" ${setting/none/} \
+        xvfb-run -a -s "-screen 0 ${screen}x24 -noreset" "$x11_test" "$want" "$start" "$demo" ||
+        failures=$((failures + 1))
+done <<'CASES'
+1280x1024 none 960x720
+800x600 none 640x480
+1280x1024 SDL12COMPAT_WINDOW_SCALING=1 320x240
+CASES
+[ "$failures" -eq 0 ]

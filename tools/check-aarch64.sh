@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The same frames on 64-bit ARM: cross-builds the demo and the capture tool for aarch64, runs the
+# capture tool under qemu over a whole cycle of the animation plus one frame, and compares every
+# frame's digest with the native build's. CI runs it after the test command.
+#
+# It changes the machine, which suits a CI machine more than a user's: it adds the arm64
+# architecture to dpkg and installs the cross compiler, qemu-user and the arm64 runtime of SDL 1.2
+# and libpng (libsdl1.2debian:arm64, libpng16-16:arm64, with their arm64 dependencies). apt keeps
+# packages of both architectures at one version, so it may upgrade the machine's own copies of
+# shared libraries such as libc6 or libpng16-16. SDL's and libpng's arm64 headers are unpacked
+# into build/aarch64-root instead of being installed: libsdl1.2-dev:arm64 would remove
+# libsdl1.2-dev.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+export DEBIAN_FRONTEND=noninteractive
+native=build/release
+cross=build/aarch64
+root=$PWD/build/aarch64-root
+
+dpkg --add-architecture arm64
+apt-get update -q
+apt-get install -y -q --no-install-recommends g++-aarch64-linux-gnu qemu-user cmake make g++ \
+    libsdl1.2-dev libpng-dev libsdl1.2debian:arm64 libpng16-16:arm64
+
+rm -rf "$root"
+mkdir -p "$root"
+(cd "$root" && apt-get download -q libsdl1.2-dev:arm64 libpng-dev:arm64 &&
+    for deb in *.deb; do dpkg-deb -x "$deb" .; done && rm ./*.deb)
+
+cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$native" -j "$(nproc)" --target capture
+cmake -S . -B "$cross" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+    -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
+    -DCMAKE_FIND_ROOT_PATH="$root;/usr/aarch64-linux-gnu" \
+    -DSDL_INCLUDE_DIR="$root/usr/include/SDL" \
+    -DSDL_LIBRARY=/usr/lib/aarch64-linux-gnu/libSDL-1.2.so.0 \
+    -DPNG_PNG_INCLUDE_DIR="$root/usr/include" \
+    -DPNG_LIBRARY=/usr/lib/aarch64-linux-gnu/libpng16.so.16 \
+    -DCMAKE_EXE_LINKER_FLAGS="-Wl,-rpath-link,/usr/lib/aarch64-linux-gnu" >/dev/null
+cmake --build "$cross" -j "$(nproc)"
+file "$cross/demo" "$cross/tools/capture" | sed 's/, BuildID.*//'
+
+frames=1-361
+"$native/tools/capture" --digest "$frames" >"$native/digests.txt"
+QEMU_LD_PREFIX=/usr/aarch64-linux-gnu qemu-aarch64 "$cross/tools/capture" --digest "$frames" \
+    >"$cross/digests.txt"
+if cmp -s "$native/digests.txt" "$cross/digests.txt"; then
+    echo "aarch64: frames $frames have the native build's digests"
+else
+    echo "aarch64: FAILED: digests differ from the native build's:"
+    diff "$native/digests.txt" "$cross/digests.txt" | head -20
+    exit 1
+fi

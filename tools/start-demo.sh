@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Starts the demo binary given, for a person to watch.
+#
+# The demo draws frames as fast as it can and asks for a double-buffered hardware surface; where
+# the SDL underneath has one, such a surface flips with the display's refresh. sdl12-compat, the
+# SDL 1.2 built on SDL 2, does that when asked (SDL12COMPAT_SYNC_TO_VBLANK), and can scale the
+# window up (SDL12COMPAT_WINDOW_SCALING). So on a display (X11 or Wayland) the demo runs on it,
+# paced by the display, in a window 3 times as large, or as large as the screen allows; either
+# setting the user has made stays as it is. Without a display it runs on the classic library,
+# which draws it as text in the terminal.
+# usage: start-demo.sh DEMO
+set -euo pipefail
+demo=$1
+
+# The largest whole scale, up to 3, at which 320 x 240 fits the screen; 3 if its size is unknown.
+scale_for_screen() {
+    local size width height
+    size=$(xdpyinfo 2>/dev/null | awk '/dimensions:/ {print $2}') || true
+    width=${size%x*} height=${size#*x}
+    if ! [[ $width =~ ^[0-9]+$ && $height =~ ^[0-9]+$ ]]; then
+        echo 3
+        return
+    fi
+    local scale=3
+    while [ "$scale" -gt 1 ] && { [ $((320 * scale)) -gt "$width" ] || [ $((240 * scale)) -gt "$height" ]; }; do
+        scale=$((scale - 1))
+    done
+    echo "$scale"
+}
+
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    compat=$(dpkg -L libsdl1.2-compat 2>/dev/null | grep '/libSDL-1\.2\.so\.0$' || true)
+    if [ -n "$compat" ]; then
+        export LD_LIBRARY_PATH="$(dirname "$compat")${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
+        export SDL12COMPAT_SYNC_TO_VBLANK="${SDL12COMPAT_SYNC_TO_VBLANK:-1}"
+        export SDL12COMPAT_WINDOW_SCALING="${SDL12COMPAT_WINDOW_SCALING:-$(scale_for_screen)}"
+    fi
+fi
+exec "$demo"
