@@ -7,8 +7,8 @@
 # architecture to dpkg and installs the cross compiler, qemu-user and the arm64 runtime of SDL 1.2
 # and libpng (libsdl1.2debian:arm64, libpng16-16:arm64, with their arm64 dependencies). apt keeps
 # packages of both architectures at one version, so it may upgrade the machine's own copies of
-# shared libraries such as libc6 or libpng16-16. SDL's and libpng's arm64 headers are unpacked
-# into build/aarch64-root instead of being installed: libsdl1.2-dev:arm64 would remove
+# shared libraries such as libc6 or libpng16-16. The arm64 headers of SDL, libpng and zlib are
+# unpacked into build/aarch64-root instead of being installed: libsdl1.2-dev:arm64 would remove
 # libsdl1.2-dev.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,7 +24,7 @@ apt-get install -y -q --no-install-recommends g++-aarch64-linux-gnu qemu-user cm
 
 rm -rf "$root"
 mkdir -p "$root"
-(cd "$root" && apt-get download -q libsdl1.2-dev:arm64 libpng-dev:arm64 &&
+(cd "$root" && apt-get download -q libsdl1.2-dev:arm64 libpng-dev:arm64 zlib1g-dev:arm64 &&
     for deb in *.deb; do dpkg-deb -x "$deb" .; done && rm ./*.deb)
 
 cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -36,14 +36,18 @@ cmake -S . -B "$cross" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
     -DSDL_LIBRARY=/usr/lib/aarch64-linux-gnu/libSDL-1.2.so.0 \
     -DPNG_PNG_INCLUDE_DIR="$root/usr/include" \
     -DPNG_LIBRARY=/usr/lib/aarch64-linux-gnu/libpng16.so.16 \
+    -DZLIB_INCLUDE_DIR="$root/usr/include" -DZLIB_LIBRARY=/usr/lib/aarch64-linux-gnu/libz.so.1 \
     -DCMAKE_EXE_LINKER_FLAGS="-Wl,-rpath-link,/usr/lib/aarch64-linux-gnu" >/dev/null
 cmake --build "$cross" -j "$(nproc)"
 file "$cross/demo" "$cross/tools/capture" | sed 's/, BuildID.*//'
 
 frames=1-361
 "$native/tools/capture" --digest "$frames" >"$native/digests.txt"
-QEMU_LD_PREFIX=/usr/aarch64-linux-gnu qemu-aarch64 "$cross/tools/capture" --digest "$frames" \
-    >"$cross/digests.txt"
+# On one core the capture tool draws with one thread. Debian 12's qemu-user hangs whenever the
+# program it runs starts a thread (a std::thread that does nothing hangs as well), and threads
+# change no arithmetic: the one thread runs the same vector code.
+QEMU_LD_PREFIX=/usr/aarch64-linux-gnu taskset -c 0 qemu-aarch64 "$cross/tools/capture" \
+    --digest "$frames" >"$cross/digests.txt"
 if cmp -s "$native/digests.txt" "$cross/digests.txt"; then
     echo "aarch64: frames $frames have the native build's digests"
 else
