@@ -177,21 +177,27 @@ void cast_camera_rays(const FRAME_SHADING& s, const CHAINED_ROWS& chained, int r
             d[k] = discriminant(b[k], q);
             crossing |= unsigned(lane_bits(d[k] > kRootThreshold) != 0) << k;
         }
-        for (; crossing; crossing &= crossing - 1) {
-            const int k = __builtin_ctz(crossing);
-            LaneMask crosses = d[k] > kRootThreshold;
-            // A lane whose discriminant is not above the threshold computes NaN or worse from
-            // here on, and the mask drops it.
-            LaneMask equal, usable;
-            Lanes t = choose_root(b[k], d[k], &equal, &usable);
+        // Roots first, then distances: the square roots of different pairs then follow one
+        // another instead of each waiting for the last.
+        Lanes t[kRunPairs];
+        LaneMask usable[kRunPairs];
+        for (unsigned left = crossing; left; left &= left - 1) {
+            const int k = __builtin_ctz(left);
+            LaneMask equal;
+            t[k] = choose_root(b[k], d[k], &equal, &usable[k]);
+        }
+        for (unsigned left = crossing; left; left &= left - 1) {
+            const int k = __builtin_ctz(left);
+            // A lane whose discriminant is not above the threshold computed NaN or worse, and
+            // the mask drops it.
+            Lanes x = s.camera.x + t[k] * ux[k], y = s.camera.y + t[k] * uy[k];
+            Lanes z = s.camera.z + t[k] * uz[k];
             // point_distance from (0, 0, 0) to the point: (0 - x) squared is x * x exactly.
-            Lanes x = s.camera.x + t * ux[k], y = s.camera.y + t * uy[k];
-            Lanes z = s.camera.z + t * uz[k];
             Lanes distance = square_root(x * x + y * y + z * z);
-            LaneMask nearer = crosses & usable & (distance < best_distance[k]);
+            LaneMask nearer = (d[k] > kRootThreshold) & usable[k] & (distance < best_distance[k]);
             best_distance[k] = select(nearer, distance, best_distance[k]);
             nearest[k] = select(nearer, broadcast(i), nearest[k]);
-            root[k] = select(nearer, t, root[k]);
+            root[k] = select(nearer, t[k], root[k]);
         }
     }
     for (int k = 0; k < kRunPairs; ++k) {
