@@ -6,16 +6,6 @@
 #include "raycast.h"
 #include "test_support.h"
 
-namespace {
-
-LIGHT light_of(int intensity) {
-    LIGHT l = {};
-    l.intensity = intensity;
-    return l;
-}
-
-} // namespace
-
 TEST(Blend, TruncatesTowardZero) {
     expect_rgb({1, 2, 3}, blend({1, 2, 3}, {2, 3, 4}));
     expect_rgb({-1, 0, 0}, blend({-3, 0, 0}, {0, 0, 0}));
@@ -42,7 +32,8 @@ TEST(Light, ScalesByAFloatFactorAndTruncates) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.first << " + " << c.second);
-        expect_rgb(c.expected, light(c.color, light_of(c.first), light_of(c.second)));
+        expect_rgb(c.expected,
+                   light(c.color, LIGHT{0, 0, 0, {}, c.first}, LIGHT{0, 0, 0, {}, c.second}));
     }
 }
 

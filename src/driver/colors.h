@@ -14,7 +14,7 @@ enum RASTERBAR_PATTERN {
     kDimYellowStripes, // a red sphere in shadow
     kDimGreenBands,    // the white sphere in shadow
     kDimBlueBands,     // a blue moon in shadow
-    kUnchanged,        // any other shade
+    kUnchanged,        // any other shade, the last
 };
 
 // The first pattern whose condition the shade meets.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "colors.h"
 #include "raycast.h"
@@ -283,27 +284,14 @@ void color_span(const FRAME_SHADING& s, RGB shade, int y, int first, int end, st
         out[x] = map_pixel(s.format, pattern_color(kPattern, shade, x, y, s.frame_angle));
 }
 
-void color_span(const FRAME_SHADING& s, RASTERBAR_PATTERN pattern, RGB shade, int y, int first,
-                int end, std::uint32_t* out) {
-    switch (pattern) {
-    case kBlueBands:
-        return color_span<kBlueBands>(s, shade, y, first, end, out);
-    case kBackgroundBars:
-        return color_span<kBackgroundBars>(s, shade, y, first, end, out);
-    case kYellowStripes:
-        return color_span<kYellowStripes>(s, shade, y, first, end, out);
-    case kGreenBands:
-        return color_span<kGreenBands>(s, shade, y, first, end, out);
-    case kDimYellowStripes:
-        return color_span<kDimYellowStripes>(s, shade, y, first, end, out);
-    case kDimGreenBands:
-        return color_span<kDimGreenBands>(s, shade, y, first, end, out);
-    case kDimBlueBands:
-        return color_span<kDimBlueBands>(s, shade, y, first, end, out);
-    case kUnchanged:
-        return color_span<kUnchanged>(s, shade, y, first, end, out);
-    }
+// color_span for each pattern, indexed by it.
+using COLOR_SPAN = void (*)(const FRAME_SHADING&, RGB, int, int, int, std::uint32_t*);
+template <int... kPatterns>
+constexpr std::array<COLOR_SPAN, sizeof...(kPatterns)>
+span_per_pattern(std::integer_sequence<int, kPatterns...>) {
+    return {color_span<static_cast<RASTERBAR_PATTERN>(kPatterns)>...};
 }
+constexpr auto kColorSpans = span_per_pattern(std::make_integer_sequence<int, kUnchanged + 1>());
 
 // rasterbar_color, scroller_invert and the packing for a row, given its struck pixels; every other
 // pixel's shade is black.
@@ -319,13 +307,9 @@ void color_row(const FRAME_SHADING& s, int y, const STRUCK_PIXELS& struck, std::
         for (end = i + 1; end < struck.count && struck.x[end] == struck.x[i] + (end - i) &&
                           struck.sphere[end] == sphere && struck.blocked[end] == blocked;)
             ++end;
-        if (blocked) {
-            color_span(s, s.shadowed_pattern[sphere], s.shadowed[sphere], y, struck.x[i],
-                       struck.x[i] + (end - i), out);
-        } else {
-            color_span(s, s.lit_pattern[sphere], s.lit[sphere], y, struck.x[i],
-                       struck.x[i] + (end - i), out);
-        }
+        RASTERBAR_PATTERN pattern = blocked ? s.shadowed_pattern[sphere] : s.lit_pattern[sphere];
+        RGB shade = blocked ? s.shadowed[sphere] : s.lit[sphere];
+        kColorSpans[pattern](s, shade, y, struck.x[i], struck.x[i] + (end - i), out);
     }
     // scroller_invert, with the wave of each step and the strip column of each x looked up.
     const std::array<double, kWaveSteps>& wave = wave_steps();
