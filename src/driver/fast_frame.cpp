@@ -245,7 +245,7 @@ void render_frame_fast(FAST_RENDERER* r, DEMO_STATE* demo, FRAME_TARGET target) 
     work_on_frame(r, &r->rows);
     wait_until([&] { return r->chunks_done.load(std::memory_order_acquire) == kChunks; });
     r->open_frame.store(0);
-    wait_until([&] { return r->working.load(std::memory_order_acquire) == 0; });
+    wait_until([&] { return r->working.load() == 0; }); // with the store above, as in helper_loop
     double dz = check_handovers(r);
     finish_camera(demo, r->last_length, dz);
 }

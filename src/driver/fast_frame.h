@@ -1,9 +1,10 @@
 // The demo's frame, computed fast and exactly: every pixel comes out as the per-pixel definition
 // in demo.h gives it. The chain of ray directions runs as many speculative segments at once
-// (direction_chain.h), rows are shaded with camera rays in vector lanes (fast_shade.h), and the
-// work is shared out among threads in small tasks. After the tasks, each segment's entry is
-// compared bit for bit with the z its predecessor left; a segment that does not match is chained
-// and shaded again from the true z.
+// (direction_chain.h) and rows are shaded with camera rays in vector lanes (fast_shade.h). Each
+// thread chains batches of segments into rows of its own and shades them; a thread with nothing
+// left shades rows that the others have not reached. Then each segment's entry is compared bit
+// for bit with the z its predecessor left; a segment that does not match is chained and shaded
+// again from the true z.
 #pragma once
 
 #include "demo.h"
