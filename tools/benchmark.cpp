@@ -3,7 +3,8 @@
 // alone, one pixel after another, the part of the work that the fast path runs in parallel.
 //
 // The demo draws its frames back to back, so each path is timed over blocks of consecutive
-// frames; the paths take turns block by block, so that the machine's slow and fast moments fall
+// frames, long enough for a core that sat idle through the other paths' blocks to come back to
+// speed; the paths take turns block by block, so that the machine's slow and fast moments fall
 // on all of them alike.
 #include <SDL.h>
 
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr int kBlockFrames = 12;
+constexpr int kBlockFrames = 60;
 
 int usage() {
     std::fprintf(stderr, "usage: benchmark [--frames N]\n"

@@ -23,8 +23,10 @@
 namespace {
 
 // A frame's work: the segment batches, each chained and then shaded, kChunkRows rows at a time,
-// by the thread that chained it, which finds the rows in its cache. A thread that finds no batch
-// left takes the chunks of other batches that their threads have not reached yet.
+// by the thread that chained it, which finds the rows in its cache. Each thread starts on a block
+// of batches of its own, the same every frame, so that the rows it draws stay in its cache from
+// frame to frame; then it takes the batches that others have not reached, from the far end, and
+// last the chunks of rows that their threads have not reached yet.
 constexpr int kChunkRows = 2;
 constexpr int kBatchChunks = kBatchRows / kChunkRows;
 constexpr int kChunks = kScreenHeight / kChunkRows;
@@ -85,11 +87,12 @@ struct FAST_RENDERER {
     const CHAINED_ROWS* batch_rows[kSegmentBatches]; // where each batch was chained
     // The counters that the threads take work with, each on a cache line of its own, so that
     // taking work does not evict what the other threads read.
-    alignas(64) std::atomic<int> next_batch{0};
     alignas(64) std::atomic<int> chunks_done{0};
+    alignas(64) std::atomic<long> batch_taken[kSegmentBatches]; // the frame each was taken in
     alignas(64) std::atomic<long> batch_chained[kSegmentBatches]; // the frame each was chained for
     alignas(64) std::atomic<int> next_chunk[kSegmentBatches];
 
+    int threads = 1; // the caller's and the helpers'
     std::vector<std::thread> helpers;
     std::mutex mutex;
     std::condition_variable wake;
@@ -122,10 +125,22 @@ void shade_chunks(FAST_RENDERER* r, int batch) {
     }
 }
 
+// Thread `index` of `threads`: its k-th choice of batch. Its own block comes first, then the
+// others' batches, last ones first, where their threads will come last.
+int batch_choice(int index, int threads, int k) {
+    const int first = index * kSegmentBatches / threads;
+    const int end = (index + 1) * kSegmentBatches / threads;
+    if (k < end - first) return first + k;
+    int from_the_end = kSegmentBatches - 1 - (k - (end - first));
+    return from_the_end >= end ? from_the_end : from_the_end - (end - first);
+}
+
 // A thread's share of the frame: batches chained into its own window of rows and shaded from it.
-void work_on_frame(FAST_RENDERER* r, CHAINED_ROWS* rows) {
-    for (int batch;
-         (batch = r->next_batch.fetch_add(1, std::memory_order_acq_rel)) < kSegmentBatches;) {
+void work_on_frame(FAST_RENDERER* r, CHAINED_ROWS* rows, int index) {
+    for (int k = 0; k < kSegmentBatches; ++k) {
+        const int batch = batch_choice(index, r->threads, k);
+        if (r->batch_taken[batch].exchange(r->frame, std::memory_order_acq_rel) == r->frame)
+            continue;
         chain_segment_batch(rows, batch, r->warm_up[batch], r->frame_dz, &r->ends);
         spoil_forced_segments(r, rows, batch);
         if (batch == kSegmentBatches - 1) r->last_length = rows->length[rows->at(kPixels - 1)];
@@ -158,11 +173,11 @@ long next_frame(FAST_RENDERER* r, long seen) {
     return r->stopping.load() ? -1 : r->published.load();
 }
 
-void helper_loop(FAST_RENDERER* r) {
+void helper_loop(FAST_RENDERER* r, int index) {
     auto rows = std::make_unique<CHAINED_ROWS>();
     for (long frame = 0; (frame = next_frame(r, frame)) >= 0;) {
         r->working.fetch_add(1);
-        if (r->open_frame.load() == frame) work_on_frame(r, rows.get());
+        if (r->open_frame.load() == frame) work_on_frame(r, rows.get(), index);
         r->working.fetch_sub(1, std::memory_order_release);
     }
 }
@@ -204,12 +219,13 @@ FAST_RENDERER* create_fast_renderer(int threads) {
     FAST_RENDERER* r = new FAST_RENDERER;
     std::fill(std::begin(r->warm_up), std::end(r->warm_up), kFirstWarmUp);
     for (int batch = 0; batch < kSegmentBatches; ++batch) {
+        r->batch_taken[batch].store(0);
         r->batch_chained[batch].store(0);
         r->next_chunk[batch].store(0);
     }
-    threads = std::clamp(threads, 1, kMostThreads);
-    for (int i = 1; i < threads; ++i)
-        r->helpers.emplace_back(helper_loop, r);
+    r->threads = std::clamp(threads, 1, kMostThreads);
+    for (int i = 1; i < r->threads; ++i)
+        r->helpers.emplace_back(helper_loop, r, i);
     return r;
 }
 
@@ -230,7 +246,6 @@ void render_frame_fast(FAST_RENDERER* r, DEMO_STATE* demo, FRAME_TARGET target) 
     r->target = target;
     r->frame_dz = demo->camera_ray.dz;
     ++r->frame;
-    r->next_batch.store(0, std::memory_order_relaxed);
     for (std::atomic<int>& next : r->next_chunk)
         next.store(0, std::memory_order_relaxed);
     r->chunks_done.store(0, std::memory_order_relaxed);
@@ -242,7 +257,7 @@ void render_frame_fast(FAST_RENDERER* r, DEMO_STATE* demo, FRAME_TARGET target) 
         }
         r->wake.notify_all();
     }
-    work_on_frame(r, &r->rows);
+    work_on_frame(r, &r->rows, 0);
     wait_until([&] { return r->chunks_done.load(std::memory_order_acquire) == kChunks; });
     r->open_frame.store(0);
     wait_until([&] { return r->working.load() == 0; }); // with the store above, as in helper_loop
