@@ -7,8 +7,9 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <thread>
+
+#include "wav_files.h"
 
 const char* road_name(ROAD road) {
     switch (road) {
@@ -42,9 +43,7 @@ void load_through(ROAD road, const std::string& dir, const std::vector<Uint8>& b
     std::signal(SIGPIPE, SIG_IGN);
     if (road == kFile) {
         std::string path = dir + "/sound.wav";
-        FILE* file = std::fopen(path.c_str(), "wb");
-        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
+        write_file(path, bytes);
         load(path);
         return;
     }

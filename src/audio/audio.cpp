@@ -84,8 +84,10 @@ const char* read_whole_file(const char* path, std::vector<Uint8>* file) {
     Uint8 block[1 << 16];
     const char* problem = nullptr;
     for (int got; !problem && (got = SDL_RWread(stream, block, 1, sizeof block)) > 0;) {
-        if (file->size() + got > INT_MAX) problem = too_large;
-        file->insert(file->end(), block, block + got);
+        if (file->size() + got > INT_MAX)
+            problem = too_large;
+        else
+            file->insert(file->end(), block, block + got);
     }
     if (!problem && *SDL_GetError()) problem = SDL_GetError();
     SDL_RWclose(stream);

@@ -194,7 +194,7 @@ void cast_camera_rays(const FRAME_SHADING& s, const CHAINED_ROWS& chained, int r
             Lanes x = s.camera.x + t[k] * ux[k], y = s.camera.y + t[k] * uy[k];
             Lanes z = s.camera.z + t[k] * uz[k];
             // point_distance from (0, 0, 0) to the point: (0 - x) squared is x * x exactly.
-            Lanes distance = square_root(x * x + y * y + z * z);
+            Lanes distance = vector_length(x, y, z);
             LaneMask nearer = (d[k] > kRootThreshold) & usable[k] & (distance < best_distance[k]);
             best_distance[k] = select(nearer, distance, best_distance[k]);
             nearest[k] = select(nearer, broadcast(i), nearest[k]);
@@ -245,7 +245,7 @@ void cast_shadow_rays(const FRAME_SHADING& s, STRUCK_PIXELS* struck) {
         dx[k] = s.light.x - hit_x[k];
         dy[k] = s.light.y - hit_y[k];
         dz[k] = s.light.z - hit_z[k];
-        Lanes length = square_root(dx[k] * dx[k] + dy[k] * dy[k] + dz[k] * dz[k]);
+        Lanes length = vector_length(dx[k], dy[k], dz[k]);
         dx[k] = dx[k] / length;
         dy[k] = dy[k] / length;
         dz[k] = dz[k] / length;
@@ -345,7 +345,7 @@ void find_blockers(const DEMO_STATE& demo, unsigned blockers[kSphereCount]) {
     for (int i = 0; i < kSphereCount; ++i) {
         const SPHERE& sphere = demo.spheres[i];
         double ax = sphere.x - light.x, ay = sphere.y - light.y, az = sphere.z - light.z;
-        double distance = std::sqrt(ax * ax + ay * ay + az * az);
+        double distance = vector_length(ax, ay, az);
         axis[i][0] = ax / distance;
         axis[i][1] = ay / distance;
         axis[i][2] = az / distance;
@@ -397,7 +397,6 @@ FRAME_SHADING make_frame_shading(const DEMO_STATE& demo, PIXEL_FORMAT format) {
     s.light = demo.scene_light;
     s.camera = camera;
     s.frame_angle = demo.frame_angle;
-    s.scroll_offset = demo.scroll_offset;
     for (int x = 0; x < kScreenWidth; ++x)
         s.strip_columns[x] = strip_column(x + demo.scroll_offset);
     s.format = format;

@@ -64,8 +64,7 @@ struct FRAME_SHADING {
     LIGHT light;
     RAY camera;
     int frame_angle;
-    int scroll_offset;
-    // For each screen column, the strip column under it (strip_column of x + scroll_offset).
+    // For each screen column, the strip column under it: strip_column of x plus the scroll offset.
     int strip_columns[kScreenWidth];
     PIXEL_FORMAT format;
 };

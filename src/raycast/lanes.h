@@ -103,6 +103,12 @@ inline Lanes square_root(Lanes v) {
 #endif
 }
 
+// The length of (x, y, z) as normalize_ray and point_distance take it: squares formed as x * x
+// (records.cpp says why), added in the order x, y, z.
+template <class Real> inline Real vector_length(Real x, Real y, Real z) {
+    return square_root(x * x + y * y + z * z);
+}
+
 inline double select(bool take_first, double first, double second) {
     return take_first ? first : second;
 }

@@ -1,6 +1,6 @@
 #include "records.h"
 
-#include <cmath>
+#include "lanes.h"
 
 // Squares are formed as x * x, the correctly rounded square, which is what a correctly rounded
 // pow(x, 2) gives. glibc's pow is off by one bit for a few arguments, and compilers replace
@@ -23,15 +23,12 @@ RGB light(RGB color, LIGHT first, LIGHT second) {
 }
 
 void normalize_ray(RAY* ray) {
-    double length = std::sqrt(ray->dx * ray->dx + ray->dy * ray->dy + ray->dz * ray->dz);
+    double length = vector_length(ray->dx, ray->dy, ray->dz);
     ray->dx /= length;
     ray->dy /= length;
     ray->dz /= length;
 }
 
 double point_distance(EX_POINT a, EX_POINT b) {
-    double dx = a.x - b.x;
-    double dy = a.y - b.y;
-    double dz = a.z - b.z;
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
+    return vector_length(a.x - b.x, a.y - b.y, a.z - b.z);
 }
