@@ -4,7 +4,7 @@
 # usage: start_demo_test.sh START_DEMO DEMO X11_TEST
 set -u
 start=$1 demo=$2 x11_test=$3
-compat=$(dirname "$(dpkg -L "libsdl1.2-compat:$(dpkg --print-architecture)" | grep '/libSDL-1\.2\.so\.0$')")
+compat=$(bash "$(dirname "$start")/sdl-library-dir.sh" libsdl1.2-compat)
 failures=0
 # screen, what the user has set, the window wanted
 while read -r screen setting want; do

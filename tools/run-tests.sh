@@ -11,9 +11,9 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh test || exit 1
 jobs=$(nproc)
-compat=$(dirname "$(dpkg -L "libsdl1.2-compat:$(dpkg --print-architecture)" | grep '/libSDL-1\.2\.so\.0$')")
-classic=$(dirname "$(dpkg -L "libsdl1.2debian:$(dpkg --print-architecture)" | grep '/libSDL-1\.2\.so\.0$')")
-if [ "$compat" = . ] || [ "$classic" = . ]; then
+compat=$(bash tools/sdl-library-dir.sh libsdl1.2-compat)
+classic=$(bash tools/sdl-library-dir.sh libsdl1.2debian)
+if [ -z "$compat" ] || [ -z "$classic" ]; then
     echo "== FAILED: dpkg lists no SDL 1.2 library (libsdl1.2debian, libsdl1.2-compat)"
     exit 1
 fi

@@ -29,9 +29,8 @@ scale_for_screen() {
 }
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-    compat=$(dpkg -L "libsdl1.2-compat:$(dpkg --print-architecture)" 2>/dev/null | grep '/libSDL-1\.2\.so\.0$' || true)
-    if [ -n "$compat" ]; then
-        export LD_LIBRARY_PATH="$(dirname "$compat")${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
+    if compat=$(bash "$(dirname "$0")/sdl-library-dir.sh" libsdl1.2-compat); then
+        export LD_LIBRARY_PATH="$compat${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
         export SDL12COMPAT_SYNC_TO_VBLANK="${SDL12COMPAT_SYNC_TO_VBLANK:-1}"
         export SDL12COMPAT_WINDOW_SCALING="${SDL12COMPAT_WINDOW_SCALING:-$(scale_for_screen)}"
     fi
