@@ -1,69 +1,50 @@
-// Whole frames, rendered off-screen through the code the demo runs.
+// Whole frames, rendered off-screen through the code the demo runs: the demo's own frames against
+// golden digests, and every variant of the fast frame that this processor runs, on one, two and
+// three threads, against the per-pixel path, byte for byte.
 #include <gtest/gtest.h>
 
-#include <cinttypes>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <map>
-#include <memory>
 #include <random>
+#include <sstream>
+#include <string>
 #include <vector>
 
-#include "direction_chain.h"
-#include "fast_frame_probe.h"
-#include "frame_digest.h"
-#include "render.h"
+#include "frame_support.h"
+#include "raycast.h"
 
 namespace {
 
 // What `build/release/tools/capture --digest 1 2 45 90 180 359 360 361` prints. They were checked
 // against an independent rendering written straight from the definitions of the pipeline, and
-// frame 90 by eye. To change the picture on purpose: change the per-pixel definition (demo.cpp,
-// src/raycast, colors.h) and wherever the fast path reproduces it, until the fast path matches
-// the per-pixel path byte for byte again (FastPathMatchesThePerPixelPathByteForByte); look at the
-// new frames (capture --png DIR 1-360); then put the digests that capture prints here.
+// frame 90 by eye. To change the picture on purpose: change the per-pixel definition
+// (src/picture, src/raycast) and wherever the fast frame reproduces it, until every variant
+// matches the per-pixel path byte for byte again (FRAMES_OF_VARIANT); look at the new frames
+// (capture --png DIR 1-360); then put the digests that capture prints here.
 const std::map<int, std::uint64_t> kGoldenFrames = {
     {1, 0xd282be22bee4134cull},   {2, 0x7514b941ce88bb07ull},   {45, 0x5a5fc98c9ea53bddull},
     {90, 0x02f7baf3db575160ull},  {180, 0x9f1c123740b44874ull}, {359, 0x0947c7d28eaef2f3ull},
     {360, 0x48f4f7d9d81d05cdull}, {361, 0x0e8f3f76e830a2d4ull},
 };
 
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
-
-struct RendererDeleter {
-    void operator()(FAST_RENDERER* renderer) const { destroy_fast_renderer(renderer); }
-};
-using Renderer = std::unique_ptr<FAST_RENDERER, RendererDeleter>;
-
-bool same_pixels(const SDL_Surface* a, const SDL_Surface* b) {
-    for (int y = 0; y < kScreenHeight; ++y) {
-        if (std::memcmp(static_cast<const Uint8*>(a->pixels) + y * a->pitch,
-                        static_cast<const Uint8*>(b->pixels) + y * b->pitch, kScreenWidth * 4))
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 TEST(Frames, GoldenDigestsAcrossTheCycle) {
-    Surface surface(create_frame_surface());
-    ASSERT_TRUE(surface);
-    Renderer renderer(create_fast_renderer(2));
+    SURFACE surface = frame_surface();
+    RENDERER renderer(create_fast_renderer(frame_threads()));
     DEMO_STATE demo = start_demo();
     for (int frame = 1; frame <= kGoldenFrames.rbegin()->first; ++frame) {
         draw_next_frame(renderer.get(), &demo, surface.get());
         auto golden = kGoldenFrames.find(frame);
         if (golden == kGoldenFrames.end()) continue;
-        EXPECT_EQ(golden->second, frame_digest(surface.get())) << "frame " << frame;
+        EXPECT_EQ(golden->second, surface_digest(surface.get())) << "frame " << frame;
     }
 }
 
 TEST(Frames, CameraDirectionCarriesOverFromPixelToPixel) {
-    Surface surface(create_frame_surface());
+    SURFACE surface = frame_surface();
     DEMO_STATE demo = start_demo();
     advance_frame(&demo);
     shade_pixel(&demo, 0, 239);
@@ -78,13 +59,12 @@ TEST(Frames, CameraDirectionCarriesOverFromPixelToPixel) {
     EXPECT_NE(last_dz, demo.camera_ray.dz);
 }
 
-TEST(Frames, RespectsThePitchOfTheSurface) {
-    // A surface with padded rows and another channel order gets the same picture.
-    Surface packed(create_frame_surface());
-    Surface padded(SDL_CreateRGBSurface(SDL_SWSURFACE, kScreenWidth + 13, kScreenHeight, 32,
+TEST(Frames, RespectsThePitchAndChannelOrderOfTheSurface) {
+    SURFACE packed = frame_surface();
+    SURFACE padded(SDL_CreateRGBSurface(SDL_SWSURFACE, kScreenWidth + 13, kScreenHeight, 32,
                                         0x000000FF, 0x0000FF00, 0x00FF0000, 0));
     ASSERT_TRUE(padded);
-    Renderer renderer(create_fast_renderer(1));
+    RENDERER renderer(create_fast_renderer(1));
     DEMO_STATE a = start_demo(), b = start_demo();
     draw_next_frame(renderer.get(), &a, packed.get());
     draw_next_frame(renderer.get(), &b, padded.get());
@@ -97,78 +77,93 @@ TEST(Frames, RespectsThePitchOfTheSurface) {
     }
 }
 
-TEST(Frames, FastPathMatchesThePerPixelPathByteForByte) {
-    // A whole cycle and the first frame of the next; the first frame of the run is the one
-    // with different rays.
-    Surface expected(create_frame_surface()), one(create_frame_surface()),
-        two(create_frame_surface());
-    Renderer single(create_fast_renderer(1)), pair(create_fast_renderer(2));
-    DEMO_STATE reference = start_demo(), fast1 = reference, fast2 = reference;
-    for (int frame = 1; frame <= kFrameCycle + 1; ++frame) {
-        advance_frame(&reference);
-        advance_frame(&fast1);
-        advance_frame(&fast2);
-        render_frame_reference(&reference, expected.get());
-        render_frame(single.get(), &fast1, one.get());
-        render_frame(pair.get(), &fast2, two.get());
-        ASSERT_TRUE(same_pixels(expected.get(), one.get())) << "one thread, frame " << frame;
-        ASSERT_TRUE(same_pixels(expected.get(), two.get())) << "two threads, frame " << frame;
-        ASSERT_EQ(0, std::memcmp(&reference.camera_ray, &fast1.camera_ray, sizeof(RAY)));
-        ASSERT_EQ(0, std::memcmp(&reference.camera_ray, &fast2.camera_ray, sizeof(RAY)));
+TEST(Frames, BackgroundRedsIn16BitsAreTheDefinitions) {
+    for (int angle = 0; angle < kFrameCycle; ++angle) {
+        for (int y = 0; y < kScreenHeight; ++y) {
+            const auto row_and_angle = static_cast<std::uint16_t>(y + angle);
+            for (int x = 0; x < kScreenWidth; ++x)
+                ASSERT_EQ(pattern_color(kBackgroundBars, {0, 0, 0}, x, y, angle).r,
+                          background_red(static_cast<std::uint16_t>(x), row_and_angle))
+                    << x << "," << y << " angle " << angle;
+        }
     }
-    EXPECT_EQ(0, renderer_handovers_missed(pair.get()));
+}
+
+TEST(Frames, PixelPackingAndItsInversionMatchSdlMapRgb) {
+    const Uint32 masks[][4] = {
+        {0x00FF0000, 0x0000FF00, 0x000000FF, 0},
+        {0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000},
+        {0xFF000000, 0x00FF0000, 0x0000FF00, 0x000000FF},
+        {0x0000F800, 0x000007E0, 0x0000001F, 0}, // channels that lose bits
+    };
+    for (const auto& m : masks) {
+        SURFACE surface(SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 4, 32, m[0], m[1], m[2], m[3]));
+        ASSERT_TRUE(surface);
+        PIXEL_FORMAT format = pixel_format_of(surface.get());
+        for (int v = -300; v < 600; v += 7) {
+            RGB color = {v, 255 - v, v * 3};
+            EXPECT_EQ(SDL_MapRGB(surface->format, static_cast<Uint8>(color.r),
+                                 static_cast<Uint8>(color.g), static_cast<Uint8>(color.b)),
+                      map_pixel(format, color))
+                << std::hex << m[0] << " " << v;
+            RGB inverted = {255 - color.r, 255 - color.g, 255 - color.b};
+            EXPECT_EQ(map_pixel(format, inverted), invert_pixel(format, map_pixel(format, color)))
+                << std::hex << m[0] << " " << v;
+        }
+    }
 }
 
 namespace {
 
-// Draws `frames` frames of `start` with the per-pixel path and with the fast path on one and two
-// threads, each from the same state, and expects the same pixels and camera ray every time.
-void expect_same_frames(const DEMO_STATE& start, int frames, FAST_RENDERER* single,
-                        FAST_RENDERER* pair) {
-    Surface expected(create_frame_surface()), fast(create_frame_surface());
-    DEMO_STATE reference = start;
-    for (int frame = 1; frame <= frames; ++frame) {
-        const DEMO_STATE before = reference;
-        render_frame_reference(&reference, expected.get());
-        for (FAST_RENDERER* renderer : {single, pair}) {
-            DEMO_STATE fast_run = before;
-            render_frame(renderer, &fast_run, fast.get());
-            ASSERT_TRUE(same_pixels(expected.get(), fast.get())) << "frame " << frame;
-            ASSERT_EQ(0, std::memcmp(&reference.camera_ray, &fast_run.camera_ray, sizeof(RAY)));
-        }
-        advance_frame(&reference);
-    }
+// Which variants a processor can run, read from what Linux says of it, apart from the program's
+// own reading of cpuid.
+std::string cpu_flags() {
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    for (std::string line; std::getline(cpuinfo, line);)
+        if (line.rfind("flags", 0) == 0) return line + " ";
+    return "";
+}
+
+bool has_flag(const std::string& flags, const char* flag) {
+    return flags.find(std::string(" ") + flag + " ") != std::string::npos;
 }
 
 } // namespace
 
-TEST(Frames, MissedHandoversAreRedoneExactly) {
-    // Forced misses, the first and last segments among them; then a chain that no guess can meet:
-    // a ray whose z is 0 keeps it at 0, so every segment after the first misses.
-    const std::vector<int> forced = {0, 1, 2, 17, 40, 41, kSegments - 1};
-    Renderer single(create_fast_renderer(1)), pair(create_fast_renderer(2));
-    for (int segment : forced) {
-        force_handover_miss(single.get(), segment);
-        force_handover_miss(pair.get(), segment);
+TEST(Variants, TheDemoDrawsWithTheWidestThisProcessorRuns) {
+    const std::string flags = cpu_flags();
+    std::map<std::string, bool> expected = {{"sse2", true}, {"generic", true}, {"neon", true}};
+    if (!flags.empty()) {
+        expected["avx2"] = has_flag(flags, "avx2");
+        expected["avx512"] = has_flag(flags, "avx512f") && has_flag(flags, "avx512dq") &&
+                             has_flag(flags, "avx512bw") && has_flag(flags, "avx512vl");
     }
-    DEMO_STATE demo = start_demo();
-    advance_frame(&demo);
-    expect_same_frames(demo, 3, single.get(), pair.get());
-    EXPECT_EQ(3 * long(forced.size()), renderer_handovers_missed(single.get()));
-    EXPECT_EQ(3 * long(forced.size()), renderer_handovers_missed(pair.get()));
+    std::string ran;
+    for (int v = 0; v < fast_variant_count(); ++v) {
+        const FAST_KERNELS& variant = fast_variant(v);
+        if (expected.count(variant.name)) {
+            EXPECT_EQ(expected[variant.name], runs_here(variant)) << variant.name;
+        }
+        if (runs_here(variant) && ran.empty()) ran = variant.name;
+    }
+    EXPECT_EQ(ran, chosen_variant().name);
+    std::printf("the demo draws with %s (%d lanes)\n", chosen_variant().name,
+                chosen_variant().lane_count);
 
-    Renderer unforced(create_fast_renderer(2));
-    demo.camera_ray.dz = 0;
-    expect_same_frames(demo, 1, single.get(), unforced.get());
-    EXPECT_EQ(kSegments - 1, renderer_handovers_missed(unforced.get()));
+    // The code that ran is that variant's own: its kernels record themselves as they chain.
+    SURFACE surface = frame_surface();
+    RENDERER renderer(create_fast_renderer(2));
+    DEMO_STATE demo = start_demo();
+    draw_next_frame(renderer.get(), &demo, surface.get());
+    EXPECT_EQ(&chosen_variant(), renderer_chained_by(renderer.get()));
 }
 
 namespace {
 
-// A scene of its own: the spheres keep the demo's colours and radii unless a case sets them.
+// A scene of its own, drawn from the state that every frame after the first starts from: the
+// spheres keep the demo's colours and radii unless a case sets them.
 DEMO_STATE scene(std::initializer_list<SPHERE> spheres, LIGHT light) {
-    DEMO_STATE demo = start_demo();
-    advance_frame(&demo);
+    DEMO_STATE demo = steady_state();
     int i = 0;
     for (const SPHERE& sphere : spheres)
         demo.spheres[i++] = sphere;
@@ -176,16 +171,120 @@ DEMO_STATE scene(std::initializer_list<SPHERE> spheres, LIGHT light) {
     return demo;
 }
 
+// A sphere whose surface a camera ray only just meets or misses: its centre `ahead` along the
+// ray and off it towards +x, its radius what gives the discriminant of the ray's own
+// intersection test the value next to `target` (above it, or else below). So the rays of the
+// pixels to the right of the one given cross the sphere, and the ray of that pixel grazes it.
+SPHERE grazing_sphere(int x, int y, double ahead, double distance, double target, RGB color) {
+    const RAY ray = steady_ray(x, y);
+    // The unit vector across the ray, towards +x.
+    double nx = 1 - ray.dx * ray.dx, ny = -ray.dx * ray.dy, nz = -ray.dx * ray.dz;
+    normalize(&nx, &ny, &nz);
+    SPHERE sphere = {ahead * ray.dx + distance * nx, ahead * ray.dy + distance * ny,
+                     ahead * ray.dz + distance * nz, distance, color};
+    auto d = [&](double radius) {
+        double ox = -sphere.x, oy = -sphere.y, oz = -sphere.z;
+        double b = quadratic_b(ox, oy, oz, ray.dx, ray.dy, ray.dz);
+        return discriminant(b, quadratic_q(ox, oy, oz, radius * radius));
+    };
+    // The discriminant grows with the radius: bisect the radii between 0.999 and 1.001 of the
+    // distance, as the integers that order positive doubles.
+    auto bits = [](double v) {
+        std::uint64_t b;
+        std::memcpy(&b, &v, sizeof b);
+        return b;
+    };
+    auto value = [](std::uint64_t b) {
+        double v;
+        std::memcpy(&v, &b, sizeof v);
+        return v;
+    };
+    std::uint64_t lo = bits(distance * 0.999), hi = bits(distance * 1.001);
+    while (hi - lo > 1) {
+        std::uint64_t mid = lo + (hi - lo) / 2;
+        (d(value(mid)) > target ? hi : lo) = mid;
+    }
+    sphere.radius = value(hi);
+    return sphere;
+}
+
 } // namespace
 
-TEST(Frames, ScenesAtTheEdgesMatchThePerPixelPath) {
+class FRAMES_OF_VARIANT : public testing::TestWithParam<int> {
+  protected:
+    void SetUp() override {
+        variant_ = &fast_variant(GetParam());
+        if (!runs_here(*variant_))
+            GTEST_SKIP() << variant_->name << " does not run on this processor";
+        for (int threads = 1; threads <= 3; ++threads)
+            renderers_.emplace_back(create_fast_renderer_for(threads, *variant_));
+        std::printf("%s on 1, 2 and 3 threads\n", variant_->name);
+    }
+
+    // Draws `frames` frames of `start` with the per-pixel path and with every renderer, each from
+    // the same state, and expects the same pixels and camera ray every time.
+    void expect_same_frames(const DEMO_STATE& start, int frames) {
+        SURFACE expected = frame_surface(), fast = frame_surface();
+        DEMO_STATE reference = start;
+        for (int frame = 1; frame <= frames; ++frame) {
+            const DEMO_STATE before = reference;
+            render_frame_reference(&reference, expected.get());
+            for (RENDERER& renderer : renderers_) {
+                DEMO_STATE fast_run = before;
+                render_frame(renderer.get(), &fast_run, fast.get());
+                ASSERT_EQ("", first_difference(expected.get(), fast.get()))
+                    << "frame " << frame << " of the run, " << variant_->name << " on "
+                    << renderer_threads(renderer.get()) << " threads";
+                ASSERT_EQ(0, std::memcmp(&reference.camera_ray, &fast_run.camera_ray, sizeof(RAY)))
+                    << "the camera ray left by frame " << frame;
+                ASSERT_EQ(variant_, renderer_chained_by(renderer.get()));
+            }
+            advance_frame(&reference);
+        }
+    }
+
+    const FAST_KERNELS* variant_ = nullptr;
+    std::vector<RENDERER> renderers_;
+};
+
+TEST_P(FRAMES_OF_VARIANT, AWholeCycleAndOneFrameMore) {
+    // From the start, whose first frame is the one with different rays.
+    DEMO_STATE demo = start_demo();
+    advance_frame(&demo);
+    expect_same_frames(demo, kFrameCycle + 1);
+    for (const RENDERER& renderer : renderers_)
+        EXPECT_EQ(0, renderer_handovers_missed(renderer.get()));
+}
+
+TEST_P(FRAMES_OF_VARIANT, MissedHandoversAreRedoneExactly) {
+    // Forced misses, the first and last segments among them, and the last of a batch and the
+    // first of the next; then a chain that no guess can meet: a ray whose z is 0 keeps it at 0, so
+    // every segment after the first misses.
+    const std::vector<int> forced = {
+        0, 1, 2, kSegmentsPerBatch - 1, kSegmentsPerBatch, 41, kSegments - 1};
+    for (RENDERER& renderer : renderers_)
+        for (int segment : forced)
+            force_handover_miss(renderer.get(), segment);
+    expect_same_frames(steady_state(), 3);
+    for (const RENDERER& renderer : renderers_)
+        EXPECT_EQ(3 * long(forced.size()), renderer_handovers_missed(renderer.get()));
+
+    renderers_.clear();
+    renderers_.emplace_back(create_fast_renderer_for(2, *variant_));
+    DEMO_STATE demo = steady_state();
+    demo.camera_ray.dz = 0;
+    expect_same_frames(demo, 1);
+    EXPECT_EQ(kSegments - 1, renderer_handovers_missed(renderers_[0].get()));
+}
+
+TEST_P(FRAMES_OF_VARIANT, ScenesAtTheEdges) {
     const LIGHT light = {30, 0, 10, {}, 100};
     const RGB white = {255, 255, 255}, red = {255, 0, 0}, blue = {0, 0, 255};
-    struct Case {
+    struct CASE {
         const char* what;
         DEMO_STATE demo;
     };
-    const Case cases[] = {
+    const CASE cases[] = {
         {"the camera inside a sphere", scene({{0, 0, 0, 20, white}}, light)},
         {"the camera on a sphere's surface", scene({{0, 0, 2, 2, white}}, light)},
         {"spheres behind the camera", scene({{0, 0, -10, 2, red}, {0, 0, -3, 2.5, blue}}, light)},
@@ -193,21 +292,45 @@ TEST(Frames, ScenesAtTheEdgesMatchThePerPixelPath) {
          scene({{0, 0, 10, 2, red}, {0, 0, 10, 2, blue}, {0, 0, 10, 2, white}}, light)},
         {"touching spheres",
          scene({{-1, 0, 10, 1, red}, {1, 0, 10, 1, blue}, {0, 2, 10, 1, white}}, light)},
-        {"hits about 65534 away",
-         scene({{0, 0, 65534, 20000, red}, {9000, 0, 65540, 20000, blue}}, light)},
+        // The camera inside a sphere of radius r meets it at distance r, give or take the
+        // rounding of each ray's length: so every ray's hit lies at the cut-off, just before it,
+        // or between it and 65535.
+        {"hits at 65534, about an ulp either way", scene({{0, 0, 0, 65534, red}}, light)},
+        {"hits at 65533.99999", scene({{0, 0, 0, 65533.99999, red}}, light)},
+        {"hits between 65534 and 65535", scene({{0, 0, 0, 65534.5, blue}}, light)},
+        {"hits at 65534 from off the centre",
+         scene({{3, -2, 1, 65534 + std::sqrt(14.0), white}}, {0, 0, 0, {}, 100})},
+        // Pixels whose ray only just meets a sphere or misses it, each beside pixels whose ray
+        // crosses it in the same vector of any width (the columns are 2 past a multiple of 8):
+        // discriminants just below 0, just above, and either side of the threshold.
+        {"rays that graze spheres",
+         scene({grazing_sphere(2, 200, 6, 0.5, -1e-13, red),
+                grazing_sphere(34, 200, 6, 0.5, 0, red),
+                grazing_sphere(66, 200, 6, 0.5, 1e-13, blue),
+                grazing_sphere(98, 200, 6, 0.5, 5e-13, white),
+                grazing_sphere(130, 200, 6, 0.5, 1e-12 * (1 - 1e-9), red),
+                grazing_sphere(162, 200, 6, 0.5, 1e-12, blue),
+                grazing_sphere(194, 200, 6, 0.5, 2e-12, white)},
+               light)},
+        {"rays that graze spheres far away",
+         scene({grazing_sphere(10, 50, 400, 30, 0, red),
+                grazing_sphere(138, 60, 900, 50, 5e-13, blue),
+                grazing_sphere(266, 70, 2000, 90, 1e-12 * (1 - 1e-9), white)},
+               light)},
         {"the light inside a sphere", scene({{0, 0, 10, 2, red}}, {0, 0, 10, {}, 100})},
         {"the light on a hit point", scene({{0, 0, 10, 2, red}}, {0, 0, 8, {}, 100})},
         {"a sphere of radius 0", scene({{0, 0, 10, 0, red}}, light)},
         {"a negative light", scene({{0, 0, 10, 2, white}}, {0, 0, -10, {}, -300})},
     };
-    Renderer single(create_fast_renderer(1)), pair(create_fast_renderer(2));
-    for (const Case& c : cases) {
+    for (const CASE& c : cases) {
         SCOPED_TRACE(c.what);
-        expect_same_frames(c.demo, 2, single.get(), pair.get());
+        expect_same_frames(c.demo, 2);
     }
+}
 
-    // Random scenes, with colours on both sides of every pattern's thresholds, lights anywhere,
-    // and the camera moved off the origin and started with any z.
+TEST_P(FRAMES_OF_VARIANT, RandomScenes) {
+    // Colours on both sides of every pattern's thresholds, lights anywhere, and the camera moved
+    // off the origin and started with any z.
     std::mt19937 random(12345);
     std::uniform_real_distribution<double> unit(0, 1);
     const int channels[] = {0, 1, 2, 3, 9, 10, 11, 99, 100, 101, 255};
@@ -233,42 +356,11 @@ TEST(Frames, ScenesAtTheEdgesMatchThePerPixelPath) {
         demo.frame_angle = static_cast<int>(random() % kFrameCycle);
         demo.scroll_offset =
             static_cast<int>(random() % (demo.scroll_period / kScrollStep)) * kScrollStep;
-        expect_same_frames(demo, 1, single.get(), pair.get());
+        expect_same_frames(demo, 1);
     }
 }
 
-TEST(Frames, BackgroundRedsAreThePatternsRed) {
-    std::uint16_t red[kScreenWidth];
-    for (int angle = 0; angle < kFrameCycle; ++angle) {
-        for (int y = 0; y < kScreenHeight; ++y) {
-            background_reds(y, angle, red);
-            for (int x = 0; x < kScreenWidth; ++x)
-                ASSERT_EQ(pattern_color(kBackgroundBars, {0, 0, 0}, x, y, angle).r, red[x])
-                    << x << "," << y << " angle " << angle;
-        }
-    }
-}
-
-TEST(Frames, PixelPackingAndItsInversionMatchSdlMapRgb) {
-    const Uint32 masks[][4] = {
-        {0x00FF0000, 0x0000FF00, 0x000000FF, 0},
-        {0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000},
-        {0xFF000000, 0x00FF0000, 0x0000FF00, 0x000000FF},
-        {0x0000F800, 0x000007E0, 0x0000001F, 0}, // channels that lose bits
-    };
-    for (const auto& m : masks) {
-        Surface surface(SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 4, 32, m[0], m[1], m[2], m[3]));
-        ASSERT_TRUE(surface);
-        PIXEL_FORMAT format = pixel_format_of(surface.get());
-        for (int v = -300; v < 600; v += 7) {
-            RGB color = {v, 255 - v, v * 3};
-            EXPECT_EQ(SDL_MapRGB(surface->format, static_cast<Uint8>(color.r),
-                                 static_cast<Uint8>(color.g), static_cast<Uint8>(color.b)),
-                      map_pixel(format, color))
-                << std::hex << m[0] << " " << v;
-            RGB inverted = {255 - color.r, 255 - color.g, 255 - color.b};
-            EXPECT_EQ(map_pixel(format, inverted), invert_pixel(format, map_pixel(format, color)))
-                << std::hex << m[0] << " " << v;
-        }
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Variants, FRAMES_OF_VARIANT, testing::Range(0, fast_variant_count()),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::string(fast_variant(info.param).name);
+                         });

@@ -1,6 +1,8 @@
-// Times the demo's frames off-screen, side by side in one run: the demo's frame on one thread and
-// on every core the process may use, the plain per-pixel path, and the chain of ray directions
-// alone, one pixel after another, the part of the work that the fast path runs in parallel.
+// Times the demo's frames off-screen, side by side in one run: the demo's frame with each variant
+// of the fast frame's kernels that this processor runs, on one thread and on every core the
+// process may use; the plain per-pixel path; and the chain of ray directions alone, one pixel
+// after another, the part of the work that the fast frame runs in parallel, to which every path
+// is compared.
 //
 // The demo draws its frames back to back, so each path is timed over blocks of consecutive
 // frames, long enough for a core that sat idle through the other paths' blocks to come back to
@@ -18,16 +20,20 @@
 #include <string>
 #include <vector>
 
-#include "fast_frame_probe.h"
-#include "render.h"
+#include "cores.h"
+#include "probe.h"
+#include "surfaces.h"
 
 namespace {
 
 constexpr int kBlockFrames = 60;
 
 int usage() {
-    std::fprintf(stderr, "usage: benchmark [--frames N]\n"
-                         "  N frames from the start of a run (default 360, one cycle)\n");
+    std::fprintf(stderr,
+                 "usage: benchmark [--frames N] [--threads T]\n"
+                 "  N frames from the start of a run (default 360, one cycle)\n"
+                 "  T threads besides one, instead of every usable core (default %d here)\n",
+                 frame_threads());
     return 2;
 }
 
@@ -42,11 +48,13 @@ bool parse_int(const char* text, int low, int high, int* value) {
 struct RENDERER_DELETER {
     void operator()(FAST_RENDERER* renderer) const { destroy_fast_renderer(renderer); }
 };
+using RENDERER = std::unique_ptr<FAST_RENDERER, RENDERER_DELETER>;
 
 // One way of drawing frames, with its own run of the demo from the start.
 struct PATH {
     std::string name;
     std::function<void(DEMO_STATE*)> draw;
+    FAST_RENDERER* renderer = nullptr; // for the hand-overs it missed
     DEMO_STATE demo;
     std::vector<double> ms;
     double median = 0, fastest = 0;
@@ -66,41 +74,60 @@ void summarize(PATH* path) {
     path->fastest = ms.front();
 }
 
+std::string threads_name(int threads) {
+    return std::to_string(threads) + (threads == 1 ? " thread" : " threads");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    int frames = 360;
+    int frames = 360, threads = frame_threads();
     for (int i = 1; i < argc; i += 2) {
-        if (i + 1 >= argc || std::strcmp(argv[i], "--frames") != 0 ||
-            !parse_int(argv[i + 1], 1, 100000, &frames))
+        if (i + 1 >= argc) return usage();
+        if (std::strcmp(argv[i], "--frames") == 0) {
+            if (!parse_int(argv[i + 1], 1, 100000, &frames)) return usage();
+        } else if (std::strcmp(argv[i], "--threads") == 0) {
+            if (!parse_int(argv[i + 1], 1, 256, &threads)) return usage();
+        } else {
             return usage();
+        }
     }
-    SDL_Surface* surface = create_frame_surface();
-    if (!surface) {
-        std::fprintf(stderr, "benchmark: cannot create a frame surface: %s\n", SDL_GetError());
-        return 1;
-    }
-    const int cores = usable_cores();
-    std::unique_ptr<FAST_RENDERER, RENDERER_DELETER> one(create_fast_renderer(1));
-    std::unique_ptr<FAST_RENDERER, RENDERER_DELETER> all(create_fast_renderer(cores));
+    SDL_Surface* surface = create_frame_surface("benchmark");
+    if (!surface) return 1;
 
     const DEMO_STATE start = start_demo();
+    std::vector<RENDERER> renderers;
     std::vector<PATH> paths;
-    auto add_path = [&](std::string name, std::function<void(DEMO_STATE*)> draw) {
+    auto add_path = [&](std::string name, std::function<void(DEMO_STATE*)> draw,
+                        FAST_RENDERER* renderer) {
         PATH path;
         path.name = std::move(name);
         path.draw = std::move(draw);
+        path.renderer = renderer;
         path.demo = start;
         paths.push_back(path);
     };
-    add_path("demo's frame, 1 thread",
-             [&](DEMO_STATE* demo) { render_frame(one.get(), demo, surface); });
-    if (cores > 1)
-        add_path("demo's frame, " + std::to_string(cores) + " threads",
-                 [&](DEMO_STATE* demo) { render_frame(all.get(), demo, surface); });
-    add_path("per-pixel path", [&](DEMO_STATE* demo) { render_frame_reference(demo, surface); });
-    add_path("sequential chain alone",
-             [&](DEMO_STATE* demo) { run_direction_chain(one.get(), demo); });
+    for (int v = 0; v < fast_variant_count(); ++v) {
+        const FAST_KERNELS& variant = fast_variant(v);
+        if (!runs_here(variant)) continue;
+        for (int count : threads > 1 ? std::vector<int>{1, threads} : std::vector<int>{1}) {
+            renderers.emplace_back(create_fast_renderer_for(count, variant));
+            FAST_RENDERER* renderer = renderers.back().get();
+            if (!renderer) {
+                std::fprintf(stderr, "benchmark: not enough memory for the renderers\n");
+                return 1;
+            }
+            add_path(
+                std::string(variant.name) + ", " + threads_name(renderer_threads(renderer)),
+                [=](DEMO_STATE* demo) { render_frame(renderer, demo, surface); }, renderer);
+        }
+    }
+    add_path(
+        "per-pixel path", [&](DEMO_STATE* demo) { render_frame_reference(demo, surface); },
+        nullptr);
+    add_path(
+        "sequential chain alone",
+        [&](DEMO_STATE* demo) { run_direction_chain(renderers.front().get(), demo); }, nullptr);
 
     for (int block = 0; block < frames; block += kBlockFrames) {
         for (PATH& path : paths) {
@@ -113,26 +140,20 @@ int main(int argc, char** argv) {
     for (PATH& path : paths)
         summarize(&path);
     const PATH& chain = paths.back();
-    const PATH& plain = paths[paths.size() - 2];
 
-    std::printf("%d frames, %d usable core%s; median and fastest frame\n", frames, cores,
-                cores > 1 ? "s" : "");
-    for (const PATH& path : paths)
-        std::printf("  %-28s %7.3f ms %7.3f ms %8.1f frames/s\n", path.name.c_str(), path.median,
-                    path.fastest, 1000.0 / path.median);
-    std::printf("ratios of the medians\n");
-    for (size_t i = 0; i + 2 < paths.size(); ++i) {
-        std::printf("  %-28s %5.2f x the chain   1 / %4.1f of the per-pixel path\n",
-                    paths[i].name.c_str(), paths[i].median / chain.median,
-                    plain.median / paths[i].median);
+    std::printf("%d frames, %d usable core%s, in blocks of %d frames taking turns\n", frames,
+                usable_cores(), usable_cores() > 1 ? "s" : "", kBlockFrames);
+    std::printf("  %-26s %10s %10s %10s %12s %14s\n", "", "median", "fastest", "frames/s",
+                "x the chain", "missed/frame");
+    for (const PATH& path : paths) {
+        std::printf("  %-26s %7.3f ms %7.3f ms %10.0f %12.2f", path.name.c_str(), path.median,
+                    path.fastest, 1000.0 / path.median, path.median / chain.median);
+        if (path.renderer)
+            std::printf(" %14.2f", double(renderer_handovers_missed(path.renderer)) / frames);
+        std::printf("\n");
     }
-    std::printf("  %-28s %5.2f x the per-pixel path\n", chain.name.c_str(),
-                chain.median / plain.median);
-    std::printf("hand-overs missed per frame: %.2f on 1 thread",
-                double(renderer_handovers_missed(one.get())) / frames);
-    if (cores > 1)
-        std::printf(", %.2f on %d", double(renderer_handovers_missed(all.get())) / frames, cores);
-    std::printf("\n");
+    std::printf("the demo draws with %s on %s\n", chosen_variant().name,
+                threads_name(frame_threads()).c_str());
     SDL_FreeSurface(surface);
     return 0;
 }

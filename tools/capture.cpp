@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "frame_digest.h"
-#include "render.h"
+#include "surfaces.h"
 
 namespace {
 
@@ -143,7 +142,7 @@ bool write_raw(const SDL_Surface* surface) {
 }
 
 bool write_frame(const OPTIONS& options, int frame, SDL_Surface* surface) {
-    if (options.digest) std::printf("frame %d %016" PRIx64 "\n", frame, frame_digest(surface));
+    if (options.digest) std::printf("frame %d %016" PRIx64 "\n", frame, surface_digest(surface));
     if (options.raw && !write_raw(surface)) return false;
     if (options.bmp_dir && !write_bmp(surface, frame_path(options.bmp_dir, frame, ".bmp")))
         return false;
@@ -157,13 +156,10 @@ bool write_frame(const OPTIONS& options, int frame, SDL_Surface* surface) {
 int main(int argc, char** argv) {
     OPTIONS options;
     if (!parse_options(argc, argv, &options)) return usage();
-    SDL_Surface* surface = create_frame_surface();
-    if (!surface) {
-        std::fprintf(stderr, "capture: cannot create a frame surface: %s\n", SDL_GetError());
-        return 1;
-    }
+    SDL_Surface* surface = create_frame_surface("capture");
+    if (!surface) return 1;
     DEMO_STATE demo = start_demo();
-    FAST_RENDERER* renderer = create_fast_renderer(usable_cores());
+    FAST_RENDERER* renderer = create_fast_renderer(frame_threads());
     int status = 0;
     // Every frame before the last wanted one is drawn too: each one's rays depend on the last.
     const int last = static_cast<int>(options.wanted.size()) - 1;

@@ -7,12 +7,13 @@ EX_POINT intersect_ray_sphere(const RAY* ray, const SPHERE* sphere) {
     double oz = ray->z - sphere->z;
     double b = quadratic_b(ox, oy, oz, ray->dx, ray->dy, ray->dz);
     double d = discriminant(b, quadratic_q(ox, oy, oz, sphere->radius * sphere->radius));
-    if (!(d > kRootThreshold)) return miss; // also a NaN discriminant
+    if (!crosses_sphere(d)) return miss;
 
     bool equal, usable;
     double t = choose_root(b, d, &equal, &usable);
     if (!usable) return miss;
-    return {ray->x + t * ray->dx, ray->y + t * ray->dy, ray->z + t * ray->dz, equal ? 1 : 2};
+    return {along_ray(ray->x, t, ray->dx), along_ray(ray->y, t, ray->dy),
+            along_ray(ray->z, t, ray->dz), equal ? 1 : 2};
 }
 
 namespace {
@@ -25,11 +26,17 @@ LIGHT light_of(int intensity) {
 
 } // namespace
 
-RGB lit_color(RGB color, const LIGHT* scene_light) {
-    return light(color, *scene_light, light_of(kAmbientIntensity));
+RGB shade(SHADING shading, RGB sphere_color, const LIGHT* scene_light) {
+    switch (shading) {
+    case kNothingHit:
+        break;
+    case kLit:
+        return light(sphere_color, *scene_light, light_of(kAmbientIntensity));
+    case kInShadow:
+        return light(sphere_color, light_of(0), light_of(kAmbientIntensity));
+    }
+    return {0, 0, 0};
 }
-
-RGB shadowed_color(RGB color) { return light(color, light_of(0), light_of(kAmbientIntensity)); }
 
 RGB ray_color(const RAY* ray, const SPHERE* spheres, int count, const LIGHT* scene_light,
               int /*unused*/) {
@@ -42,25 +49,22 @@ RGB ray_color(const RAY* ray, const SPHERE* spheres, int count, const LIGHT* sce
         EX_POINT p = intersect_ray_sphere(ray, &spheres[i]);
         if (!p.exists) continue;
         double distance = point_distance(reference, p);
-        if (distance < best_distance) {
+        if (replaces_nearest(true, distance, best_distance)) {
             best_distance = distance;
             nearest = spheres[i];
             hit = p;
         }
     }
-    if (!(best_distance < kFarthestShaded)) return {0, 0, 0};
+    if (!is_shaded(best_distance)) return shade(kNothingHit, nearest.color, scene_light);
 
     // The shadow ray starts exactly on the surface; only the root threshold keeps it from
     // meeting that surface at its own start, which is what shades a sphere's far side.
-    RAY shadow = {hit.x,
-                  hit.y,
-                  hit.z,
-                  scene_light->x - hit.x,
-                  scene_light->y - hit.y,
-                  scene_light->z - hit.z};
-    normalize_ray(&shadow);
+    RAY shadow = {hit.x, hit.y, hit.z, 0, 0, 0};
+    towards_light(scene_light->x, scene_light->y, scene_light->z, hit.x, hit.y, hit.z, &shadow.dx,
+                  &shadow.dy, &shadow.dz);
     for (int i = 0; i < count; ++i) {
-        if (intersect_ray_sphere(&shadow, &spheres[i]).exists) return shadowed_color(nearest.color);
+        if (intersect_ray_sphere(&shadow, &spheres[i]).exists)
+            return shade(kInShadow, nearest.color, scene_light);
     }
-    return lit_color(nearest.color, scene_light);
+    return shade(kLit, nearest.color, scene_light);
 }

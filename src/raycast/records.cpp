@@ -1,6 +1,6 @@
 #include "records.h"
 
-#include "lanes.h"
+#include "raycast.h"
 
 // Squares are formed as x * x, the correctly rounded square, which is what a correctly rounded
 // pow(x, 2) gives. glibc's pow is off by one bit for a few arguments, and compilers replace
@@ -22,12 +22,7 @@ RGB light(RGB color, LIGHT first, LIGHT second) {
             static_cast<int>(color.b * static_cast<double>(factor))};
 }
 
-void normalize_ray(RAY* ray) {
-    double length = vector_length(ray->dx, ray->dy, ray->dz);
-    ray->dx /= length;
-    ray->dy /= length;
-    ray->dz /= length;
-}
+void normalize_ray(RAY* ray) { normalize(&ray->dx, &ray->dy, &ray->dz); }
 
 double point_distance(EX_POINT a, EX_POINT b) {
     return vector_length(a.x - b.x, a.y - b.y, a.z - b.z);

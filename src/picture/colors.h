@@ -5,7 +5,9 @@
 #include "scroller.h"
 
 // The patterns that replace a shaded colour, in the order their conditions are tested, and the
-// shades they are meant for.
+// shades they are meant for. A shade is black or a sphere's colour lit or in shadow (SHADING in
+// raycast.h), so a frame needs the pattern of black and of each sphere's two shades only: the fast
+// frame looks them up once a frame with rasterbar_pattern, and a change here reaches it too.
 enum RASTERBAR_PATTERN {
     kBlueBands,        // a lit blue moon
     kBackgroundBars,   // no sphere: red diagonal bars that move up a row a frame
@@ -30,6 +32,15 @@ inline RASTERBAR_PATTERN rasterbar_pattern(RGB shade) {
     return kUnchanged;
 }
 
+// The moving background bars at column x: red (10 * (x / 3 + y + frame_angle)) % 200, given
+// y + frame_angle. Written for the ints of the definition and for the 16-bit lanes in which the
+// fast frame colours a row: on the screen's ranges no value is negative or reaches 7100, so both
+// give the same.
+template <class Int> inline Int background_red(Int x, Int row_and_angle) {
+    return Int(Int(x / 3 + row_and_angle) * 10) % 200;
+}
+inline RGB background_bars(int red) { return {red, 0, 0}; }
+
 // The pattern's colour at pixel (x, y). The channels may lie outside 0..255; they are narrowed
 // only when the pixel is stored. All integer division and remainder here truncate toward zero,
 // as C++ defines them; the patterns above the screen's diagonals depend on the negative
@@ -39,7 +50,7 @@ inline RGB pattern_color(RASTERBAR_PATTERN pattern, RGB shade, int x, int y, int
     case kBlueBands:
         return {0, 0, (14 * (y - x / 2)) % 200 + 55};
     case kBackgroundBars:
-        return {(10 * (x / 3 + y + frame_angle)) % 200, 0, 0};
+        return background_bars(background_red(x, y + frame_angle));
     case kYellowStripes: {
         int stripe = (10 * x) % 200 + 55;
         return {stripe, stripe, 0};

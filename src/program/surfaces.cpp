@@ -1,13 +1,17 @@
-#include "render.h"
+#include "surfaces.h"
+
+#include <cstdio>
+
+#include "frame_digest.h"
 
 namespace {
 
 // Pixels are written straight into the surface; some surfaces must be locked for that.
-struct SurfaceLock {
-    explicit SurfaceLock(SDL_Surface* surface) : surface(surface) {
+struct SURFACE_LOCK {
+    explicit SURFACE_LOCK(SDL_Surface* surface) : surface(surface) {
         if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     }
-    ~SurfaceLock() {
+    ~SURFACE_LOCK() {
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     }
     SDL_Surface* surface;
@@ -17,18 +21,18 @@ struct SurfaceLock {
 
 PIXEL_FORMAT pixel_format_of(const SDL_Surface* surface) {
     const SDL_PixelFormat* f = surface->format;
-    return {f->Rshift, f->Gshift, f->Bshift, f->Rloss, f->Gloss, f->Bloss, f->Amask};
+    return pixel_format_from_masks(f->Rmask, f->Gmask, f->Bmask, f->Amask);
 }
 
 void render_frame(FAST_RENDERER* renderer, DEMO_STATE* demo, SDL_Surface* surface) {
-    SurfaceLock lock(surface);
+    SURFACE_LOCK lock(surface);
     FRAME_TARGET target = {static_cast<std::uint32_t*>(surface->pixels), surface->pitch,
                            pixel_format_of(surface)};
     render_frame_fast(renderer, demo, target);
 }
 
 void render_frame_reference(DEMO_STATE* demo, SDL_Surface* surface) {
-    SurfaceLock lock(surface);
+    SURFACE_LOCK lock(surface);
     Uint32* pixels = static_cast<Uint32*>(surface->pixels);
     int pitch = surface->pitch;
     for (int y = kScreenHeight - 1; y >= 0; --y) {
@@ -47,7 +51,14 @@ void draw_next_frame(FAST_RENDERER* renderer, DEMO_STATE* demo, SDL_Surface* sur
     render_frame(renderer, demo, surface);
 }
 
-SDL_Surface* create_frame_surface() {
-    return SDL_CreateRGBSurface(SDL_SWSURFACE, kScreenWidth, kScreenHeight, 32, 0x00FF0000,
-                                0x0000FF00, 0x000000FF, 0);
+SDL_Surface* create_frame_surface(const char* program) {
+    SDL_Surface* surface = SDL_CreateRGBSurface(SDL_SWSURFACE, kScreenWidth, kScreenHeight, 32,
+                                                0x00FF0000, 0x0000FF00, 0x000000FF, 0);
+    if (!surface)
+        std::fprintf(stderr, "%s: cannot create a frame surface: %s\n", program, SDL_GetError());
+    return surface;
+}
+
+std::uint64_t surface_digest(const SDL_Surface* surface) {
+    return frame_digest(static_cast<const std::uint32_t*>(surface->pixels), surface->pitch);
 }

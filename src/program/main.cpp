@@ -6,7 +6,7 @@
 
 #include "audio.h"
 #include "demo.h"
-#include "render.h"
+#include "surfaces.h"
 
 namespace {
 
@@ -32,7 +32,11 @@ int WinMain(void* /*instance*/, void* /*previous*/, char* /*command_line*/, int 
         return 1;
     }
     DEMO_STATE demo = start_demo();
-    FAST_RENDERER* renderer = create_fast_renderer(usable_cores());
+    FAST_RENDERER* renderer = create_fast_renderer(frame_threads());
+    if (!renderer) {
+        std::fprintf(stderr, "demo: not enough memory to draw frames\n");
+        return 1;
+    }
     int quit = 0;
     SDL_PauseAudio(0);
 

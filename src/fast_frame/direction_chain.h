@@ -11,7 +11,6 @@
 #pragma once
 
 #include "demo.h"
-#include "lanes.h"
 
 constexpr int kPixels = kScreenWidth * kScreenHeight;
 
@@ -19,36 +18,30 @@ constexpr int kPixels = kScreenWidth * kScreenHeight;
 inline int row_y(int raster_row) { return kScreenHeight - 1 - raster_row; }
 
 // Runs of kRunPixels pixels in a row, the unit in which the shading sorts out rays that certainly
-// meet no sphere.
+// meet no sphere. kRowRunSlots leaves room for whole vectors of runs, up to 8 lanes.
 constexpr int kRunPixels = 16;
 constexpr int kRowRuns = kScreenWidth / kRunPixels;
+constexpr int kRowRunSlots = (kRowRuns + 7) / 8 * 8;
 
 // The screen plane's coordinates for each column and row, their squares, and the range of x over
-// each run of a row.
+// each run of a row (NaN in the slots past the last run).
 struct SCREEN_PLANE {
     double dx[kScreenWidth];
     double dy[kScreenHeight];
     double dx_squared[kScreenWidth];
     double dy_squared[kScreenHeight];
-    double run_dx_lo[kRowRuns], run_dx_hi[kRowRuns];
+    double run_dx_lo[kRowRunSlots], run_dx_hi[kRowRunSlots];
 };
 const SCREEN_PLANE& screen_plane();
 
-// normalize_ray's work on the camera ray, given dx^2 + dy^2 for the pixel: the length it divides
-// by, and the new dz. The squares are added in normalize_ray's order, x, y, z.
-template <class Real> inline Real chain_step(Real plane_squares, Real dz, Real* length) {
-    *length = square_root(plane_squares + dz * dz);
-    return dz / *length;
-}
-
-// The frame's segments: kSegmentRows rows each. kSegmentsAtOnce of them, a batch, run interleaved
-// in lanes, which keeps the divider busy.
+// The frame's segments: kSegmentRows rows each. A batch of kSegmentsPerBatch of them runs
+// interleaved in lanes, which keeps the divider busy, and is the unit of work of a thread.
 constexpr int kSegmentRows = 3;
 constexpr int kSegments = kScreenHeight / kSegmentRows;
-constexpr int kSegmentsAtOnce = 4 * kLaneCount;
-constexpr int kSegmentBatches = kSegments / kSegmentsAtOnce;
-constexpr int kBatchRows = kSegmentsAtOnce * kSegmentRows;
-static_assert(kSegments % kSegmentsAtOnce == 0, "batches of whole segments");
+constexpr int kSegmentsPerBatch = 16;
+constexpr int kSegmentBatches = kSegments / kSegmentsPerBatch;
+constexpr int kBatchRows = kSegmentsPerBatch * kSegmentRows;
+static_assert(kSegments % kSegmentsPerBatch == 0, "batches of whole segments");
 
 inline int segment_first_pixel(int segment) { return segment * kSegmentRows * kScreenWidth; }
 
@@ -57,8 +50,8 @@ inline int segment_first_pixel(int segment) { return segment * kSegmentRows * kS
 // batch it chains, so that the window stays in its cache.
 struct CHAINED_ROWS {
     int first_row = 0;
-    double length[kBatchRows * kScreenWidth];
-    double dz[kBatchRows * kScreenWidth];
+    alignas(64) double length[kBatchRows * kScreenWidth];
+    alignas(64) double dz[kBatchRows * kScreenWidth];
     // Where a pixel of the raster lies in the window.
     int at(int pixel) const { return pixel - first_row * kScreenWidth; }
 };
@@ -67,13 +60,12 @@ struct CHAINED_ROWS {
 // another, from the z entering `first`. Returns the z that the last of them left.
 double chain_pixels(CHAINED_ROWS* rows, int first, int end, double dz);
 
-// What a batch leaves for checking the hand-overs: each segment's z on entry and on exit.
+struct FAST_KERNELS;
+
+// What the batches leave for checking the hand-overs: each segment's z on entry and on exit; and
+// which target's kernels chained them, which the tests look at.
 struct SEGMENT_ENDS {
     double entry_dz[kSegments];
     double exit_dz[kSegments];
+    const FAST_KERNELS* chained_by;
 };
-
-// Chains the segments of one batch into `rows`, each from the guess `warm_up` pixels before its
-// first pixel, except segment 0, which starts from `frame_dz`, the true z entering the frame.
-void chain_segment_batch(CHAINED_ROWS* rows, int batch, int warm_up, double frame_dz,
-                         SEGMENT_ENDS* ends);

@@ -1,24 +1,18 @@
 #include "fast_frame.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstring>
-#include <memory>
-#include <mutex>
-#include <thread>
-#include <vector>
+#include <new>
+#include <system_error>
 
-#if defined(__linux__)
-#include <sched.h>
-#endif
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
-#include "direction_chain.h"
-#include "fast_frame_probe.h"
+#include "cores.h"
+#include "raycast.h"
+#include "renderer.h"
 
 namespace {
 
@@ -56,7 +50,7 @@ void pause_briefly() {
 
 // Waits for another thread: spinning, since the wait is usually short, then giving the core away
 // in case the other thread needs it.
-template <class Done> void wait_until(Done done) {
+template <class DONE> void wait_until(DONE done) {
     for (int spin = 0; !done(); ++spin) {
         if (spin < 4096) {
             pause_briefly();
@@ -68,59 +62,12 @@ template <class Done> void wait_until(Done done) {
 
 bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-} // namespace
-
-struct FAST_RENDERER {
-    // The caller's window of chained rows; each helper has its own.
-    CHAINED_ROWS rows;
-    SEGMENT_ENDS ends;
-    double last_length = 0; // of the frame's last pixel
-    int warm_up[kSegmentBatches];
-    bool forced_miss[kSegments] = {};
-    long handovers_missed = 0;
-
-    // The frame being drawn, shared with the helpers, which read it only while they work on it.
-    FRAME_SHADING shading;
-    FRAME_TARGET target;
-    double frame_dz = 0;
-    long frame = 0;
-    const CHAINED_ROWS* batch_rows[kSegmentBatches]; // where each batch was chained
-    // The counters that the threads take work with, each on a cache line of its own, so that
-    // taking work does not evict what the other threads read.
-    alignas(64) std::atomic<int> chunks_done{0};
-    alignas(64) std::atomic<long> batch_taken[kSegmentBatches]; // the frame each was taken in
-    alignas(64) std::atomic<long> batch_chained[kSegmentBatches]; // the frame each was chained for
-    alignas(64) std::atomic<int> next_chunk[kSegmentBatches];
-
-    int threads = 1; // the caller's and the helpers'
-    std::vector<std::thread> helpers;
-    std::mutex mutex;
-    std::condition_variable wake;
-    std::atomic<long> published{0}; // the latest frame offered to the helpers
-    // A helper joins a frame only while it is open, and counts itself as working while it is in
-    // it: once the frame is closed and no helper works, none can touch it any more.
-    alignas(64) std::atomic<long> open_frame{0};
-    std::atomic<int> working{0};
-    std::atomic<bool> stopping{false};
-};
-
-namespace {
-
-// Makes the forced segments of a batch wrong: from z = 0 the chain stays 0, never the true z.
-void spoil_forced_segments(FAST_RENDERER* r, CHAINED_ROWS* rows, int batch) {
-    for (int k = batch * kSegmentsAtOnce; k < (batch + 1) * kSegmentsAtOnce; ++k) {
-        if (!r->forced_miss[k]) continue;
-        r->ends.entry_dz[k] = 0;
-        r->ends.exit_dz[k] =
-            chain_pixels(rows, segment_first_pixel(k), segment_first_pixel(k + 1), 0);
-    }
-}
-
 void shade_chunks(FAST_RENDERER* r, int batch) {
     for (int chunk;
          (chunk = r->next_chunk[batch].fetch_add(1, std::memory_order_acq_rel)) < kBatchChunks;) {
         const int first = batch * kBatchRows + chunk * kChunkRows;
-        shade_rows(r->shading, *r->batch_rows[batch], r->target, first, first + kChunkRows);
+        r->kernels->shade_rows(r->shading, *r->batch_rows[batch], r->target, first,
+                               first + kChunkRows);
         r->chunks_done.fetch_add(1, std::memory_order_acq_rel);
     }
 }
@@ -141,8 +88,8 @@ void work_on_frame(FAST_RENDERER* r, CHAINED_ROWS* rows, int index) {
         const int batch = batch_choice(index, r->threads, k);
         if (r->batch_taken[batch].exchange(r->frame, std::memory_order_acq_rel) == r->frame)
             continue;
-        chain_segment_batch(rows, batch, r->warm_up[batch], r->frame_dz, &r->ends);
-        spoil_forced_segments(r, rows, batch);
+        r->kernels->chain_segment_batch(rows, batch, r->warm_up[batch], r->frame_dz, &r->ends);
+        if (r->after_chaining) r->after_chaining(r, rows, batch);
         if (batch == kSegmentBatches - 1) r->last_length = rows->length[rows->at(kPixels - 1)];
         r->batch_rows[batch] = rows;
         r->batch_chained[batch].store(r->frame, std::memory_order_release);
@@ -173,12 +120,29 @@ long next_frame(FAST_RENDERER* r, long seen) {
     return r->stopping.load() ? -1 : r->published.load();
 }
 
-void helper_loop(FAST_RENDERER* r, int index) {
-    auto rows = std::make_unique<CHAINED_ROWS>();
+void helper_loop(FAST_RENDERER* r, int index, CHAINED_ROWS* rows) {
     for (long frame = 0; (frame = next_frame(r, frame)) >= 0;) {
         r->working.fetch_add(1);
-        if (r->open_frame.load() == frame) work_on_frame(r, rows.get(), index);
+        if (r->open_frame.load() == frame) work_on_frame(r, rows, index);
         r->working.fetch_sub(1, std::memory_order_release);
+    }
+}
+
+// Starts helpers until there are `threads` threads in all or one cannot be started, for want of
+// memory for its rows or its stack, or of the system's leave.
+void start_helpers(FAST_RENDERER* r, int threads) {
+    try {
+        r->helpers.reserve(threads - 1);
+        r->helper_rows.reserve(threads - 1);
+        while (r->threads < threads) {
+            std::unique_ptr<CHAINED_ROWS> rows(new (std::nothrow) CHAINED_ROWS);
+            if (!rows) return;
+            r->helpers.emplace_back(helper_loop, r, r->threads, rows.get());
+            r->helper_rows.push_back(std::move(rows));
+            ++r->threads;
+        }
+    } catch (const std::system_error&) {
+    } catch (const std::bad_alloc&) {
     }
 }
 
@@ -191,12 +155,13 @@ double check_handovers(FAST_RENDERER* r) {
     for (int k = 0; k < kSegments; ++k) {
         if (!same_bits(r->ends.entry_dz[k], dz)) {
             ++r->handovers_missed;
-            missed[k / kSegmentsAtOnce] = true;
+            missed[k / kSegmentsPerBatch] = true;
             const int first = segment_first_pixel(k), end = segment_first_pixel(k + 1);
             r->rows.first_row = k * kSegmentRows;
             r->ends.exit_dz[k] = chain_pixels(&r->rows, first, end, dz);
             if (k == kSegments - 1) r->last_length = r->rows.length[r->rows.at(end - 1)];
-            shade_rows(r->shading, r->rows, r->target, k * kSegmentRows, (k + 1) * kSegmentRows);
+            r->kernels->shade_rows(r->shading, r->rows, r->target, k * kSegmentRows,
+                                   (k + 1) * kSegmentRows);
         }
         dz = r->ends.exit_dz[k];
     }
@@ -205,28 +170,32 @@ double check_handovers(FAST_RENDERER* r) {
     return dz;
 }
 
-// Leaves the camera ray as the last pixel's normalisation left it.
+} // namespace
+
 void finish_camera(DEMO_STATE* demo, double last_length, double dz) {
     const SCREEN_PLANE& plane = screen_plane();
-    demo->camera_ray.dx = plane.dx[kScreenWidth - 1] / last_length;
-    demo->camera_ray.dy = plane.dy[row_y(kScreenHeight - 1)] / last_length;
+    demo->camera_ray.dx = plane.dx[kScreenWidth - 1];
+    demo->camera_ray.dy = plane.dy[row_y(kScreenHeight - 1)];
+    normalize_xy(last_length, &demo->camera_ray.dx, &demo->camera_ray.dy);
     demo->camera_ray.dz = dz;
 }
 
-} // namespace
-
-FAST_RENDERER* create_fast_renderer(int threads) {
-    FAST_RENDERER* r = new FAST_RENDERER;
+FAST_RENDERER* create_fast_renderer_for(int threads, const FAST_KERNELS& kernels) {
+    FAST_RENDERER* r = new (std::nothrow) FAST_RENDERER;
+    if (!r) return nullptr;
+    r->kernels = &kernels;
     std::fill(std::begin(r->warm_up), std::end(r->warm_up), kFirstWarmUp);
     for (int batch = 0; batch < kSegmentBatches; ++batch) {
         r->batch_taken[batch].store(0);
         r->batch_chained[batch].store(0);
         r->next_chunk[batch].store(0);
     }
-    r->threads = std::clamp(threads, 1, kMostThreads);
-    for (int i = 1; i < r->threads; ++i)
-        r->helpers.emplace_back(helper_loop, r, i);
+    start_helpers(r, std::clamp(threads, 1, kMostThreads));
     return r;
+}
+
+FAST_RENDERER* create_fast_renderer(int threads) {
+    return create_fast_renderer_for(threads, chosen_variant());
 }
 
 void destroy_fast_renderer(FAST_RENDERER* r) {
@@ -265,25 +234,4 @@ void render_frame_fast(FAST_RENDERER* r, DEMO_STATE* demo, FRAME_TARGET target) 
     finish_camera(demo, r->last_length, dz);
 }
 
-int usable_cores() {
-#if defined(__linux__)
-    cpu_set_t cores;
-    if (sched_getaffinity(0, sizeof cores, &cores) == 0) return std::max(1, CPU_COUNT(&cores));
-#endif
-    return std::max(1u, std::thread::hardware_concurrency());
-}
-
-long renderer_handovers_missed(const FAST_RENDERER* r) { return r->handovers_missed; }
-
-void force_handover_miss(FAST_RENDERER* r, int segment) { r->forced_miss[segment] = true; }
-
-void run_direction_chain(FAST_RENDERER* r, DEMO_STATE* demo) {
-    // Window by window, as the fast path keeps its chained rows.
-    double dz = demo->camera_ray.dz;
-    for (int first_row = 0; first_row < kScreenHeight; first_row += kBatchRows) {
-        r->rows.first_row = first_row;
-        dz = chain_pixels(&r->rows, first_row * kScreenWidth,
-                          (first_row + kBatchRows) * kScreenWidth, dz);
-    }
-    finish_camera(demo, r->rows.length[r->rows.at(kPixels - 1)], dz);
-}
+int frame_threads() { return std::min(usable_cores(), kMostThreads); }

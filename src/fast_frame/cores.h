@@ -1,0 +1,13 @@
+// How many cores this process may keep busy.
+#pragma once
+
+// The cores the process may run on, from its CPU affinity where the system tells it, and no more
+// than its control group's CPU quota allows, rounded up: a container limited to 1.5 CPUs of 16
+// gets 2.
+int usable_cores();
+
+// The CPUs a quota allows, rounded up, from the text of a cgroup v2 "cpu.max" file ("150000
+// 100000", or "max 100000" for none), or from cgroup v1's quota and period in microseconds (a
+// quota of -1 for none); 0 where there is no quota or the text makes no sense.
+int cpus_of_cpu_max(const char* text);
+int cpus_of_cfs_quota(long long quota, long long period);

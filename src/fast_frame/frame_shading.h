@@ -1,0 +1,47 @@
+// What every pixel of a frame shares, computed once a frame for the kernels that shade its rows:
+// the scene and the values derived from it.
+#pragma once
+
+#include "colors.h"
+#include "demo.h"
+#include "pixels.h"
+
+// The margins of the shortcuts (shortcuts.h, find_blockers).
+constexpr double kMissMargin = 1e-9;
+constexpr double kConeMargin = 1e-6;
+
+constexpr int kWaveSteps = kScreenWidth / kWaveStepWidth;
+
+struct FRAME_SHADING {
+    double center_x[kSphereCount], center_y[kSphereCount], center_z[kSphereCount];
+    double radius_squared[kSphereCount];
+    // For camera rays: the origin minus each centre, and the quadratic's q.
+    double camera_x[kSphereCount], camera_y[kSphereCount], camera_z[kSphereCount];
+    double camera_q[kSphereCount];
+    // camera_q less a margin, for telling rays that certainly miss a sphere (shortcuts.h).
+    double miss_q[kSphereCount];
+    // Per sphere, as bits: the spheres that can block a shadow ray from a point on it.
+    unsigned blockers[kSphereCount];
+    // The three shades there are (SHADING) and their patterns: black, and each sphere lit and in
+    // shadow.
+    RGB black;
+    RGB lit[kSphereCount];
+    RGB shadowed[kSphereCount];
+    RASTERBAR_PATTERN black_pattern;
+    RASTERBAR_PATTERN lit_pattern[kSphereCount];
+    RASTERBAR_PATTERN shadowed_pattern[kSphereCount];
+    LIGHT light;
+    RAY camera;
+    int frame_angle;
+    // The scroller's wave at each step, and for each screen column the strip column under it.
+    double wave[kWaveSteps];
+    int strip_columns[kScreenWidth];
+    PIXEL_FORMAT format;
+};
+
+FRAME_SHADING make_frame_shading(const DEMO_STATE& demo, PIXEL_FORMAT format);
+
+// Which spheres can block a shadow ray from a point on each sphere, as bits (frame_shading.cpp
+// says how this is known).
+void find_blockers(const SPHERE spheres[kSphereCount], const LIGHT& light,
+                   unsigned blockers[kSphereCount]);

@@ -1,0 +1,55 @@
+// Inside FAST_RENDERER, for fast_frame.cpp and the test hooks (probe.cpp).
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "direction_chain.h"
+#include "fast_frame.h"
+#include "frame_shading.h"
+#include "kernels.h"
+
+struct FAST_RENDERER {
+    const FAST_KERNELS* kernels = nullptr;
+    // The caller's window of chained rows, and the helpers'.
+    CHAINED_ROWS rows;
+    std::vector<std::unique_ptr<CHAINED_ROWS>> helper_rows;
+    SEGMENT_ENDS ends;
+    double last_length = 0; // of the frame's last pixel
+    int warm_up[kSegmentBatches];
+    long handovers_missed = 0;
+    // A test hook, null otherwise: runs after each batch is chained, before it is shaded.
+    void (*after_chaining)(FAST_RENDERER* renderer, CHAINED_ROWS* rows, int batch) = nullptr;
+    bool forced_miss[kSegments] = {}; // for that hook (probe.cpp)
+
+    // The frame being drawn, shared with the helpers, which read it only while they work on it.
+    FRAME_SHADING shading;
+    FRAME_TARGET target;
+    double frame_dz = 0;
+    long frame = 0;
+    const CHAINED_ROWS* batch_rows[kSegmentBatches]; // where each batch was chained
+    // The counters that the threads take work with, each on a cache line of its own, so that
+    // taking work does not evict what the other threads read.
+    alignas(64) std::atomic<int> chunks_done{0};
+    alignas(64) std::atomic<long> batch_taken[kSegmentBatches];   // the frame each was taken in
+    alignas(64) std::atomic<long> batch_chained[kSegmentBatches]; // the frame each was chained for
+    alignas(64) std::atomic<int> next_chunk[kSegmentBatches];
+
+    int threads = 1; // the caller's and the helpers'
+    std::vector<std::thread> helpers;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::atomic<long> published{0}; // the latest frame offered to the helpers
+    // A helper joins a frame only while it is open, and counts itself as working while it is in
+    // it: once the frame is closed and no helper works, none can touch it any more.
+    alignas(64) std::atomic<long> open_frame{0};
+    std::atomic<int> working{0};
+    std::atomic<bool> stopping{false};
+};
+
+// Leaves the camera ray as the last pixel's normalisation left it.
+void finish_camera(DEMO_STATE* demo, double last_length, double dz);

@@ -1,0 +1,39 @@
+// Shading rows from their chained camera directions, and this target's table of kernels.
+#include "target.h"
+
+#include "kernels.h"
+#include "raycast.h"
+
+FAST_TARGET_BEGIN
+namespace FAST_TARGET {
+#include "target_lanes.h"
+
+#include "target_kernels.h"
+
+namespace {
+
+void shade_row(const FRAME_SHADING& s, const CHAINED_ROWS& chained, int row, std::uint32_t* out) {
+    unsigned candidates[kRowRuns];
+    find_candidates(s, chained, row, candidates);
+    STRUCK_PIXELS struck;
+    for (int r = 0; r < kRowRuns; ++r)
+        if (candidates[r])
+            cast_camera_rays(s, chained, row, r * kRunPixels, candidates[r], &struck);
+    cast_shadow_rays(s, &struck);
+    color_row(s, row_y(row), struck, out);
+}
+
+void shade_rows(const FRAME_SHADING& shading, const CHAINED_ROWS& chained, FRAME_TARGET target,
+                int first, int end) {
+    for (int row = first; row < end; ++row) {
+        std::uint32_t* out = target.pixels + row_y(row) * target.pitch / 4;
+        shade_row(shading, chained, row, out);
+    }
+}
+
+} // namespace
+
+const FAST_KERNELS kernels = {FAST_TARGET_NAME, kLaneCount, chain_segment_batch, shade_rows};
+
+} // namespace FAST_TARGET
+FAST_TARGET_END

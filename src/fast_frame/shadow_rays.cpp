@@ -1,0 +1,79 @@
+// Shadow rays in lanes, one struck pixel to a lane: ray_color's shadow test, against the spheres
+// that can block each ray only, mostly settled without a square root (shortcuts.h).
+#include "target.h"
+
+#include "kernels.h"
+#include "raycast.h"
+
+FAST_TARGET_BEGIN
+namespace FAST_TARGET {
+#include "target_lanes.h"
+
+#include "target_kernels.h"
+
+namespace {
+
+constexpr int kRowVectors = (kScreenWidth + kLaneCount - 1) / kLaneCount;
+
+// Fills the entries past the last struck pixel, up to a whole vector, with copies of it.
+void fill_last_vector(STRUCK_PIXELS* struck) {
+    const int last = struck->count - 1;
+    for (int i = struck->count; i % kLaneCount; ++i) {
+        struck->x[i] = struck->x[last];
+        struck->sphere[i] = struck->sphere[last];
+        struck->hit_x[i] = struck->hit_x[last];
+        struck->hit_y[i] = struck->hit_y[last];
+        struck->hit_z[i] = struck->hit_z[last];
+    }
+}
+
+} // namespace
+
+// Which sphere blocks does not matter, so a vector stops being tested once every lane is blocked.
+void cast_shadow_rays(const FRAME_SHADING& s, STRUCK_PIXELS* struck) {
+    if (struck->count == 0) return;
+    fill_last_vector(struck);
+    const int vectors = (struck->count + kLaneCount - 1) / kLaneCount;
+    // The hit points, and the shadow rays' directions normalised as normalize_ray does it.
+    LANES hit_x[kRowVectors], hit_y[kRowVectors], hit_z[kRowVectors];
+    LANES dx[kRowVectors], dy[kRowVectors], dz[kRowVectors];
+    LANE_MASK blocked[kRowVectors];
+    unsigned blockers[kRowVectors];
+    for (int k = 0; k < vectors; ++k) {
+        hit_x[k] = load_lanes(&struck->hit_x[k * kLaneCount]);
+        hit_y[k] = load_lanes(&struck->hit_y[k * kLaneCount]);
+        hit_z[k] = load_lanes(&struck->hit_z[k * kLaneCount]);
+        towards_light(s.light.x, s.light.y, s.light.z, hit_x[k], hit_y[k], hit_z[k], &dx[k], &dy[k],
+                      &dz[k]);
+        blocked[k] = no_lane();
+        blockers[k] = 0;
+        for (int l = 0; l < kLaneCount; ++l)
+            blockers[k] |= s.blockers[struck->sphere[k * kLaneCount + l]];
+    }
+    for (int i = 0; i < kSphereCount; ++i) {
+        for (int k = 0; k < vectors; ++k) {
+            if (!(blockers[k] >> i & 1) || every_lane(blocked[k])) continue;
+            LANES ox = hit_x[k] - s.center_x[i], oy = hit_y[k] - s.center_y[i];
+            LANES oz = hit_z[k] - s.center_z[i];
+            LANES b = quadratic_b(ox, oy, oz, dx[k], dy[k], dz[k]);
+            LANES q = quadratic_q(ox, oy, oz, s.radius_squared[i]);
+            LANES d = discriminant(b, q);
+            LANE_MASK crosses = crosses_sphere(d);
+            blocked[k] |= crosses & surely_usable(b);
+            LANE_MASK open = crosses & ~blocked[k] & ~surely_unusable(b, q);
+            if (any_lane(open)) {
+                LANE_MASK equal, usable;
+                choose_root(b, d, &equal, &usable);
+                blocked[k] |= open & usable;
+            }
+        }
+    }
+    for (int k = 0; k < vectors; ++k) {
+        const unsigned bits = lane_bits(blocked[k]);
+        for (int l = 0; l < kLaneCount; ++l)
+            struck->blocked[k * kLaneCount + l] = bits >> l & 1;
+    }
+}
+
+} // namespace FAST_TARGET
+FAST_TARGET_END

@@ -1,0 +1,62 @@
+// The lane interface (lanes.h) on AVX-512: eight doubles in a 512-bit register, with a lane mask
+// in a mask register. <immintrin.h> comes first; the code that includes this has AVX-512 F, DQ,
+// BW and VL switched on.
+#pragma once
+
+constexpr int kLaneCount = 8;
+
+struct LANES {
+    __m512d values;
+};
+struct LANE_MASK {
+    __mmask8 bits; // bit l for lane l
+};
+
+inline LANES broadcast(double v) { return {_mm512_set1_pd(v)}; }
+inline LANES load_lanes(const double* from) { return {_mm512_loadu_pd(from)}; }
+inline void store_lanes(double* to, LANES v) { _mm512_storeu_pd(to, v.values); }
+inline double lane(LANES v, int l) {
+    double values[kLaneCount];
+    store_lanes(values, v);
+    return values[l];
+}
+
+inline LANES operator+(LANES a, LANES b) { return {_mm512_add_pd(a.values, b.values)}; }
+inline LANES operator-(LANES a, LANES b) { return {_mm512_sub_pd(a.values, b.values)}; }
+inline LANES operator*(LANES a, LANES b) { return {_mm512_mul_pd(a.values, b.values)}; }
+inline LANES operator/(LANES a, LANES b) { return {_mm512_div_pd(a.values, b.values)}; }
+inline LANES operator-(LANES a) { return {_mm512_xor_pd(a.values, _mm512_set1_pd(-0.0))}; }
+
+// Ordered, quiet comparisons: false where either side is NaN, as for doubles.
+inline LANE_MASK operator<(LANES a, LANES b) {
+    return {_mm512_cmp_pd_mask(a.values, b.values, _CMP_LT_OQ)};
+}
+inline LANE_MASK operator==(LANES a, LANES b) {
+    return {_mm512_cmp_pd_mask(a.values, b.values, _CMP_EQ_OQ)};
+}
+inline LANE_MASK operator&(LANE_MASK a, LANE_MASK b) { return {__mmask8(a.bits & b.bits)}; }
+inline LANE_MASK operator|(LANE_MASK a, LANE_MASK b) { return {__mmask8(a.bits | b.bits)}; }
+inline LANE_MASK operator~(LANE_MASK a) { return {__mmask8(~a.bits)}; }
+
+inline LANES square_root(LANES v) { return {_mm512_sqrt_pd(v.values)}; }
+// The blend takes its third operand where the mask is set.
+inline LANES select(LANE_MASK take_first, LANES first, LANES second) {
+    return {_mm512_mask_blend_pd(take_first.bits, second.values, first.values)};
+}
+// vminpd and vmaxpd give their second operand unless the first is strictly less (greater).
+inline LANES lesser(LANES a, LANES b) { return {_mm512_min_pd(a.values, b.values)}; }
+inline LANES greater(LANES a, LANES b) { return {_mm512_max_pd(a.values, b.values)}; }
+inline double least(LANES v) {
+    __m256d quarter =
+        _mm256_min_pd(_mm512_castpd512_pd256(v.values), _mm512_extractf64x4_pd(v.values, 1));
+    __m128d half = _mm_min_pd(_mm256_castpd256_pd128(quarter), _mm256_extractf128_pd(quarter, 1));
+    return _mm_cvtsd_f64(_mm_min_pd(half, _mm_unpackhi_pd(half, half)));
+}
+inline double greatest(LANES v) {
+    __m256d quarter =
+        _mm256_max_pd(_mm512_castpd512_pd256(v.values), _mm512_extractf64x4_pd(v.values, 1));
+    __m128d half = _mm_max_pd(_mm256_castpd256_pd128(quarter), _mm256_extractf128_pd(quarter, 1));
+    return _mm_cvtsd_f64(_mm_max_pd(half, _mm_unpackhi_pd(half, half)));
+}
+
+inline unsigned lane_bits(LANE_MASK mask) { return mask.bits; }

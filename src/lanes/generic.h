@@ -1,0 +1,91 @@
+// The lane interface (lanes.h) in plain C++: four doubles in an array, each operation a loop over
+// them, for any processor and compiler. The tests run it beside the vector targets, so that the
+// kernels are held to the interface and not to one instruction set.
+#pragma once
+
+constexpr int kLaneCount = 4;
+
+struct LANES {
+    double values[kLaneCount];
+};
+struct LANE_MASK {
+    bool values[kLaneCount];
+};
+
+inline LANES broadcast(double v) {
+    LANES lanes;
+    for (int l = 0; l < kLaneCount; ++l)
+        lanes.values[l] = v;
+    return lanes;
+}
+inline LANES load_lanes(const double* from) {
+    LANES lanes;
+    for (int l = 0; l < kLaneCount; ++l)
+        lanes.values[l] = from[l];
+    return lanes;
+}
+inline void store_lanes(double* to, LANES v) {
+    for (int l = 0; l < kLaneCount; ++l)
+        to[l] = v.values[l];
+}
+inline double lane(LANES v, int l) { return v.values[l]; }
+
+// Each lane of the result is `expression` of lane l of the arguments.
+#define GENERIC_LANEWISE(Result, expression)                                                       \
+    Result result;                                                                                 \
+    for (int l = 0; l < kLaneCount; ++l)                                                           \
+        result.values[l] = expression;                                                             \
+    return result
+
+inline LANES operator+(LANES a, LANES b) { GENERIC_LANEWISE(LANES, a.values[l] + b.values[l]); }
+inline LANES operator-(LANES a, LANES b) { GENERIC_LANEWISE(LANES, a.values[l] - b.values[l]); }
+inline LANES operator*(LANES a, LANES b) { GENERIC_LANEWISE(LANES, a.values[l] * b.values[l]); }
+inline LANES operator/(LANES a, LANES b) { GENERIC_LANEWISE(LANES, a.values[l] / b.values[l]); }
+inline LANES operator-(LANES a) { GENERIC_LANEWISE(LANES, -a.values[l]); }
+
+inline LANE_MASK operator<(LANES a, LANES b) {
+    GENERIC_LANEWISE(LANE_MASK, a.values[l] < b.values[l]);
+}
+inline LANE_MASK operator==(LANES a, LANES b) {
+    GENERIC_LANEWISE(LANE_MASK, a.values[l] == b.values[l]);
+}
+inline LANE_MASK operator&(LANE_MASK a, LANE_MASK b) {
+    GENERIC_LANEWISE(LANE_MASK, a.values[l] && b.values[l]);
+}
+inline LANE_MASK operator|(LANE_MASK a, LANE_MASK b) {
+    GENERIC_LANEWISE(LANE_MASK, a.values[l] || b.values[l]);
+}
+inline LANE_MASK operator~(LANE_MASK a) { GENERIC_LANEWISE(LANE_MASK, !a.values[l]); }
+
+inline LANES square_root(LANES v) { GENERIC_LANEWISE(LANES, std::sqrt(v.values[l])); }
+inline LANES select(LANE_MASK take_first, LANES first, LANES second) {
+    GENERIC_LANEWISE(LANES, take_first.values[l] ? first.values[l] : second.values[l]);
+}
+inline LANES lesser(LANES a, LANES b) {
+    GENERIC_LANEWISE(LANES, a.values[l] < b.values[l] ? a.values[l] : b.values[l]);
+}
+inline LANES greater(LANES a, LANES b) {
+    GENERIC_LANEWISE(LANES, a.values[l] > b.values[l] ? a.values[l] : b.values[l]);
+}
+
+#undef GENERIC_LANEWISE
+
+inline double least(LANES v) {
+    double least = v.values[0];
+    for (int l = 1; l < kLaneCount; ++l)
+        least = v.values[l] < least ? v.values[l] : least;
+    return least;
+}
+inline double greatest(LANES v) {
+    double greatest = v.values[0];
+    for (int l = 1; l < kLaneCount; ++l)
+        greatest = v.values[l] > greatest ? v.values[l] : greatest;
+    return greatest;
+}
+
+inline unsigned lane_bits(LANE_MASK mask) {
+    unsigned bits = 0;
+    for (int l = 0; l < kLaneCount; ++l)
+        bits |= unsigned(mask.values[l]) << l;
+    return bits;
+}

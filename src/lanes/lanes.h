@@ -1,0 +1,26 @@
+// Doubles in vector lanes: the interface that every instruction set's header implements, for the
+// fast frame's kernels. Each lane operation is the scalar IEEE operation on that lane, correctly
+// rounded, so a lane computes bit for bit what scalar code computes, and the operations and their
+// names mirror those on a double (ray_steps.h), so that a step is written once for both.
+//
+// A target's header is included inside that target's namespace (src/fast_frame/target_lanes.h),
+// where the target's instruction set is switched on, and defines there:
+//
+//   kLaneCount                        2 (SSE2, NEON), 4 (AVX2, generic) or 8 (AVX-512)
+//   LANES, LANE_MASK                  kLaneCount doubles; kLaneCount true or false
+//   broadcast(v)                      v in every lane
+//   load_lanes(p), store_lanes(p, v)  kLaneCount doubles from or to p, which need no alignment
+//   lane(v, l)                        lane l as a double
+//   a + b, a - b, a * b, a / b, -a    per lane
+//   a < b, a == b                     per lane; false where either is NaN
+//   m & n, m | n, ~m                  per lane
+//   square_root(v)                    per lane, correctly rounded
+//   select(m, a, b)                   per lane, m ? a : b
+//   lesser(a, b), greater(a, b)       per lane, a < b ? a : b and a > b ? a : b
+//   least(v), greatest(v)             lesser and greater over all lanes, for lanes without NaN
+//                                     (of a zero and a negative zero either may come)
+//   lane_bits(m)                      bit l set where lane l is true
+//
+// common.h then derives the rest from these: operators with a double on one side, a > b, &=, |=,
+// no_lane, any_lane and every_lane.
+#pragma once

@@ -1,0 +1,52 @@
+// The lane interface (lanes.h) on SSE2: two doubles in a 128-bit register. Every x86-64 processor
+// has it; the web build runs it through WebAssembly's 128-bit SIMD. <emmintrin.h> comes first.
+#pragma once
+
+constexpr int kLaneCount = 2;
+
+struct LANES {
+    __m128d values;
+};
+struct LANE_MASK {
+    __m128d bits; // all set or all clear per lane
+};
+
+inline LANES broadcast(double v) { return {_mm_set1_pd(v)}; }
+inline LANES load_lanes(const double* from) { return {_mm_loadu_pd(from)}; }
+inline void store_lanes(double* to, LANES v) { _mm_storeu_pd(to, v.values); }
+inline double lane(LANES v, int l) {
+    double values[kLaneCount];
+    store_lanes(values, v);
+    return values[l];
+}
+
+inline LANES operator+(LANES a, LANES b) { return {_mm_add_pd(a.values, b.values)}; }
+inline LANES operator-(LANES a, LANES b) { return {_mm_sub_pd(a.values, b.values)}; }
+inline LANES operator*(LANES a, LANES b) { return {_mm_mul_pd(a.values, b.values)}; }
+inline LANES operator/(LANES a, LANES b) { return {_mm_div_pd(a.values, b.values)}; }
+inline LANES operator-(LANES a) { return {_mm_xor_pd(a.values, _mm_set1_pd(-0.0))}; }
+
+inline LANE_MASK operator<(LANES a, LANES b) { return {_mm_cmplt_pd(a.values, b.values)}; }
+inline LANE_MASK operator==(LANES a, LANES b) { return {_mm_cmpeq_pd(a.values, b.values)}; }
+inline LANE_MASK operator&(LANE_MASK a, LANE_MASK b) { return {_mm_and_pd(a.bits, b.bits)}; }
+inline LANE_MASK operator|(LANE_MASK a, LANE_MASK b) { return {_mm_or_pd(a.bits, b.bits)}; }
+inline LANE_MASK operator~(LANE_MASK a) {
+    return {_mm_xor_pd(a.bits, _mm_castsi128_pd(_mm_set1_epi32(-1)))};
+}
+
+inline LANES square_root(LANES v) { return {_mm_sqrt_pd(v.values)}; }
+inline LANES select(LANE_MASK take_first, LANES first, LANES second) {
+    return {_mm_or_pd(_mm_and_pd(take_first.bits, first.values),
+                      _mm_andnot_pd(take_first.bits, second.values))};
+}
+// minpd and maxpd give their second operand unless the first is strictly less (greater).
+inline LANES lesser(LANES a, LANES b) { return {_mm_min_pd(a.values, b.values)}; }
+inline LANES greater(LANES a, LANES b) { return {_mm_max_pd(a.values, b.values)}; }
+inline double least(LANES v) {
+    return _mm_cvtsd_f64(_mm_min_pd(v.values, _mm_unpackhi_pd(v.values, v.values)));
+}
+inline double greatest(LANES v) {
+    return _mm_cvtsd_f64(_mm_max_pd(v.values, _mm_unpackhi_pd(v.values, v.values)));
+}
+
+inline unsigned lane_bits(LANE_MASK mask) { return unsigned(_mm_movemask_pd(mask.bits)); }
