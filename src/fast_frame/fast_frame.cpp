@@ -50,7 +50,7 @@ void pause_briefly() {
 
 // Waits for another thread: spinning, since the wait is usually short, then giving the core away
 // in case the other thread needs it.
-template <class DONE> void wait_until(DONE done) {
+template <class Done> void wait_until(Done done) {
     for (int spin = 0; !done(); ++spin) {
         if (spin < 4096) {
             pause_briefly();

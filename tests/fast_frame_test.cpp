@@ -1,0 +1,146 @@
+// The parts of the fast frame that are not lane code: the blocker cones against the definition's
+// shadow test, the count of usable cores, and renderers that cannot start all their threads.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "cores.h"
+#include "frame_shading.h"
+#include "frame_support.h"
+#include "raycast.h"
+
+namespace {
+
+struct VECTOR {
+    double x, y, z;
+};
+
+VECTOR scaled(VECTOR v, double by) { return {v.x * by, v.y * by, v.z * by}; }
+VECTOR plus(VECTOR a, VECTOR b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+
+VECTOR unit_vector(std::mt19937_64* random) {
+    std::normal_distribution<double> normal;
+    VECTOR v = {normal(*random), normal(*random), normal(*random)};
+    normalize(&v.x, &v.y, &v.z);
+    return v;
+}
+
+// A unit vector across `v`.
+VECTOR across(VECTOR v, std::mt19937_64* random) {
+    VECTOR w = unit_vector(random);
+    double along = w.x * v.x + w.y * v.y + w.z * v.z;
+    w = plus(w, scaled(v, -along));
+    normalize(&w.x, &w.y, &w.z);
+    return w;
+}
+
+} // namespace
+
+TEST(BlockerCones, EverySphereThatBlocksAShadowRayIsAPossibleBlocker) {
+    // Lines from the light that only just pass through a sphere j, by an angle from 1e-12 to
+    // 1e-3 rad inside its cone, on either side of the light; a small sphere i on each line, so
+    // that its hit points' shadow rays run along it. Wherever the definition finds j blocking
+    // such a ray, j must be among i's possible blockers.
+    std::mt19937_64 random(3);
+    std::uniform_real_distribution<double> unit(0, 1);
+    int blocked = 0;
+    for (int n = 0; n < 20000; ++n) {
+        DEMO_STATE demo = start_demo();
+        const VECTOR light = {40 * unit(random) - 20, 40 * unit(random) - 20, 40 * unit(random)};
+        demo.scene_light.x = light.x, demo.scene_light.y = light.y, demo.scene_light.z = light.z;
+        const VECTOR axis = unit_vector(&random);
+        const double distance_j = 1 + 30 * unit(random), radius_j = distance_j * unit(random);
+        const VECTOR center_j = plus(light, scaled(axis, distance_j));
+        const double inside = std::pow(10.0, -12 + 9 * unit(random));
+        const double angle = std::asin(radius_j / distance_j) - inside;
+        if (!(angle > 0)) continue;
+        VECTOR line =
+            plus(scaled(axis, std::cos(angle)), scaled(across(axis, &random), std::sin(angle)));
+        if (random() % 2) line = scaled(line, -1); // sphere j beyond the light
+        const double distance_i = 0.5 + 40 * unit(random), radius_i = distance_i * 1e-6;
+        const VECTOR center_i = plus(light, scaled(line, distance_i));
+        demo.spheres[0] = {center_i.x, center_i.y, center_i.z, radius_i, {255, 0, 0}};
+        demo.spheres[1] = {center_j.x, center_j.y, center_j.z, radius_j, {0, 0, 255}};
+        for (int k = 2; k < kSphereCount; ++k)
+            demo.spheres[k] = {1e6 * k, 0, 0, 1, {}};
+        unsigned blockers[kSphereCount];
+        find_blockers(demo.spheres, demo.scene_light, blockers);
+        // Sphere i's points nearest to and farthest from the light, on the line.
+        for (double side : {-1.0, 1.0}) {
+            const VECTOR hit = plus(light, scaled(line, distance_i + side * radius_i));
+            RAY shadow = {hit.x, hit.y, hit.z, 0, 0, 0};
+            towards_light(light.x, light.y, light.z, hit.x, hit.y, hit.z, &shadow.dx, &shadow.dy,
+                          &shadow.dz);
+            if (!intersect_ray_sphere(&shadow, &demo.spheres[1]).exists) continue;
+            ++blocked;
+            ASSERT_TRUE(blockers[0] >> 1 & 1)
+                << "case " << n << ": " << inside << " rad inside the cone of sphere 1";
+        }
+    }
+    EXPECT_GT(blocked, 5000);
+}
+
+TEST(UsableCores, CpuQuotasRoundUp) {
+    struct CASE {
+        const char* cpu_max;
+        int cpus;
+    };
+    const CASE v2[] = {
+        {"max 100000\n", 0},    {"100000 100000\n", 1}, {"150000 100000\n", 2},
+        {"50000 100000", 1},    {"1600000 100000", 16}, {"", 0},
+        {"garbage", 0},         {"-1 100000", 0},       {"100000 0", 0},
+        {"100000 100000 x", 0},
+    };
+    for (const CASE& c : v2)
+        EXPECT_EQ(c.cpus, cpus_of_cpu_max(c.cpu_max)) << '"' << c.cpu_max << '"';
+    EXPECT_EQ(0, cpus_of_cfs_quota(-1, 100000));
+    EXPECT_EQ(3, cpus_of_cfs_quota(250000, 100000));
+    EXPECT_EQ(1, cpus_of_cfs_quota(1000, 100000));
+    EXPECT_GE(usable_cores(), 1);
+}
+
+#if !defined(__has_feature)
+#define __has_feature(feature) 0
+#endif
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__) &&                             \
+    !__has_feature(address_sanitizer) && !__has_feature(thread_sanitizer)
+// Sanitizers map far more address space than any limit here would leave.
+TEST(Renderer, ThreadsThatCannotStartLeaveTheWorkToTheOthers) {
+    // In a child whose address space has room for little more than it holds, a renderer asked for
+    // 16 threads starts what it can and still draws the frame exactly.
+    const std::uint64_t expected = [] {
+        SURFACE surface = frame_surface();
+        DEMO_STATE demo = steady_state();
+        render_frame_reference(&demo, surface.get());
+        return surface_digest(surface.get());
+    }();
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const rlim_t room = rlim_t(pages) * sysconf(_SC_PAGESIZE) + (24 << 20);
+        rlimit limit = {room, room};
+        if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(2);
+        SURFACE surface(create_frame_surface("child"));
+        FAST_RENDERER* renderer = create_fast_renderer(16);
+        if (!surface || !renderer) _exit(3);
+        const int threads = renderer_threads(renderer);
+        DEMO_STATE demo = steady_state();
+        render_frame(renderer, &demo, surface.get());
+        destroy_fast_renderer(renderer);
+        _exit(surface_digest(surface.get()) != expected ? 4 : threads >= 16 ? 5 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status)) << "the child died of signal " << WTERMSIG(status);
+    EXPECT_EQ(0, WEXITSTATUS(status)) << "2: no limit, 3: no renderer, 4: wrong frame, "
+                                         "5: every thread started despite the limit";
+}
+#endif

@@ -1,0 +1,219 @@
+// The shortcuts' verdicts (src/fast_frame/shortcuts.h), in each target's lanes, against the exact
+// definition: a ray said surely to miss a sphere must miss it, and a root said surely usable or
+// unusable must be so, on random rays and on rays built to graze a sphere, where a verdict that
+// is not exact fails first.
+#include "target.h"
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "raycast.h"
+#include "target_test.h"
+
+namespace {
+
+// A camera ray as the direction chain makes it: (px, py, z) normalised as normalize_ray does.
+struct CAMERA_RAY {
+    double px, py;
+    double ux, uy, uz, length;
+};
+
+CAMERA_RAY camera_ray(double px, double py, double z) {
+    CAMERA_RAY ray = {px, py, px, py, z, 0};
+    ray.length = normalize_z(px * px + py * py, &ray.uz);
+    normalize_xy(ray.length, &ray.ux, &ray.uy);
+    return ray;
+}
+
+// The discriminant that intersect_ray_sphere computes for the ray from `camera` against `sphere`.
+double camera_discriminant(const RAY& camera, const CAMERA_RAY& ray, const SPHERE& sphere) {
+    double ox = camera.x - sphere.x, oy = camera.y - sphere.y, oz = camera.z - sphere.z;
+    double b = quadratic_b(ox, oy, oz, ray.ux, ray.uy, ray.uz);
+    return discriminant(b, quadratic_q(ox, oy, oz, sphere.radius * sphere.radius));
+}
+
+// A unit vector across `u`.
+void across(double ux, double uy, double uz, double angle, double* nx, double* ny, double* nz) {
+    // Two vectors across u, then a turn between them.
+    double ax = uy, ay = -ux, az = 0;
+    if (std::fabs(uz) > 0.9) ax = 0, ay = uz, az = -uy;
+    normalize(&ax, &ay, &az);
+    double bx = uy * az - uz * ay, by = uz * ax - ux * az, bz = ux * ay - uy * ax;
+    *nx = std::cos(angle) * ax + std::sin(angle) * bx;
+    *ny = std::cos(angle) * ay + std::sin(angle) * by;
+    *nz = std::cos(angle) * az + std::sin(angle) * bz;
+}
+
+// A scene of one sphere of interest, sphere 0, for make_frame_shading.
+DEMO_STATE with_sphere(const RAY& camera, const SPHERE& sphere) {
+    DEMO_STATE demo = start_demo();
+    demo.camera_ray = camera;
+    demo.spheres[0] = sphere;
+    return demo;
+}
+
+// A root's verdict as the definition reaches it, for a discriminant that crosses.
+bool usable_root(double b, double q) {
+    bool equal, usable;
+    choose_root(b, discriminant(b, q), &equal, &usable);
+    return usable;
+}
+
+} // namespace
+
+FAST_TARGET_BEGIN
+namespace FAST_TARGET {
+#include "target_lanes.h"
+
+#include "shortcuts.h"
+
+namespace {
+
+// kLaneCount runs of one ray each, in lanes, and the verdict on each run.
+unsigned misses_of(const FRAME_SHADING& shading, const CAMERA_RAY* rays) {
+    double px[kLaneCount], z[kLaneCount], length_squared[kLaneCount];
+    for (int l = 0; l < kLaneCount; ++l) {
+        px[l] = rays[l].px;
+        // As the fast frame recovers it from what the chain keeps.
+        z[l] = rays[l].uz * rays[l].length;
+        length_squared[l] = rays[l].length * rays[l].length;
+    }
+    const RAY_BOUNDS<LANES> bounds = {load_lanes(px), load_lanes(px), load_lanes(z), load_lanes(z),
+                                      load_lanes(length_squared)};
+    return lane_bits(misses_surely(shading, 0, bounds, rays[0].py));
+}
+
+} // namespace
+
+void Verdicts_RaysSaidToMissASphereMissIt() {
+    std::mt19937_64 random(99);
+    std::uniform_real_distribution<double> unit(0, 1);
+    int grazing = 0, misses_said = 0;
+    for (int scene = 0; scene < 3000; ++scene) {
+        const RAY camera = {unit(random) - 0.5, unit(random) - 0.5, unit(random) - 0.5, 0, 0, 1};
+        // One row of rays, as the screen's rows are.
+        const double py = unit(random) - 0.5;
+        CAMERA_RAY rays[kLaneCount];
+        for (CAMERA_RAY& ray : rays)
+            ray = camera_ray(1.4 * unit(random) - 0.7, py, 0.3 + 0.7 * unit(random));
+        // A sphere that the first ray grazes, meets or misses, by a relative margin from 1e-16
+        // to 1 either way; the other rays pass it at other distances.
+        const CAMERA_RAY& aim = rays[0];
+        double nx, ny, nz;
+        across(aim.ux, aim.uy, aim.uz, 6.3 * unit(random), &nx, &ny, &nz);
+        const double ahead = 1 + 40 * unit(random), off = 0.05 + 5 * unit(random);
+        const double margin = std::pow(10.0, -16 * unit(random)) * (random() % 2 ? 1 : -1);
+        const SPHERE sphere = {camera.x + ahead * aim.ux + off * nx,
+                               camera.y + ahead * aim.uy + off * ny,
+                               camera.z + ahead * aim.uz + off * nz,
+                               off * (1 + margin),
+                               {}};
+        const FRAME_SHADING shading = make_frame_shading(with_sphere(camera, sphere), {});
+        const unsigned misses = misses_of(shading, rays);
+        for (int l = 0; l < kLaneCount; ++l) {
+            const double d = camera_discriminant(camera, rays[l], sphere);
+            grazing += l == 0 && std::fabs(d) < 1e-6;
+            misses_said += misses >> l & 1;
+            if (crosses_sphere(d)) {
+                ASSERT_FALSE(misses >> l & 1)
+                    << "scene " << scene << " lane " << l << ": discriminant " << d;
+            }
+        }
+    }
+    // Not a test that passes by saying nothing.
+    EXPECT_GT(grazing, 300);
+    EXPECT_GT(misses_said, 3000);
+}
+
+void Verdicts_RunsSaidToMissASphereMissIt() {
+    // Bounds over runs of many rays, as find_candidates takes them: least and greatest z and
+    // least squared length, and px at the ends.
+    std::mt19937_64 random(5);
+    std::uniform_real_distribution<double> unit(0, 1);
+    const SCREEN_PLANE& plane = screen_plane();
+    for (int scene = 0; scene < 2000; ++scene) {
+        const RAY camera = {0, 0, 0, 0, 0, 1};
+        const int row = int(random() % kScreenHeight),
+                  first = int(random() % kRowRuns) * kRunPixels;
+        CAMERA_RAY rays[kRunPixels];
+        double z_lo = INFINITY, z_hi = -INFINITY, squared_lo = INFINITY;
+        for (int p = 0; p < kRunPixels; ++p) {
+            rays[p] = camera_ray(plane.dx[first + p], plane.dy[row], 0.5 + 0.3 * unit(random));
+            double z = rays[p].uz * rays[p].length;
+            z_lo = std::fmin(z_lo, z), z_hi = std::fmax(z_hi, z);
+            squared_lo = std::fmin(squared_lo, rays[p].length * rays[p].length);
+        }
+        const CAMERA_RAY& aim = rays[random() % kRunPixels];
+        double nx, ny, nz;
+        across(aim.ux, aim.uy, aim.uz, 6.3 * unit(random), &nx, &ny, &nz);
+        const double ahead = 2 + 30 * unit(random), off = 0.01 + 3 * unit(random);
+        const double margin = std::pow(10.0, -16 * unit(random)) * (random() % 2 ? 1 : -1);
+        const SPHERE sphere = {ahead * aim.ux + off * nx,
+                               ahead * aim.uy + off * ny,
+                               ahead * aim.uz + off * nz,
+                               off * (1 + margin),
+                               {}};
+        const FRAME_SHADING shading = make_frame_shading(with_sphere(camera, sphere), {});
+        const RAY_BOUNDS<LANES> bounds = {broadcast(plane.dx[first]),
+                                          broadcast(plane.dx[first + kRunPixels - 1]),
+                                          broadcast(z_lo), broadcast(z_hi), broadcast(squared_lo)};
+        if (!lane_bits(misses_surely(shading, 0, bounds, plane.dy[row]))) continue;
+        for (const CAMERA_RAY& ray : rays)
+            ASSERT_FALSE(crosses_sphere(camera_discriminant(camera, ray, sphere)))
+                << "scene " << scene << ": a run said to miss has a ray that crosses";
+    }
+}
+
+void Verdicts_RootsSaidUsableOrUnusableAreSo() {
+    // (b, q) as shadow rays give them, leaving a sphere's surface on either side, grazing
+    // spheres, far from them and near them; and the ends of the ranges, where b * b overflows.
+    std::mt19937_64 random(17);
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::vector<double> bs, qs;
+    for (double b : {1e-300, 1e-8, 0.5, 999.0, 999.9999999, 1000.0, 1000.0000001, 2e4, 1e12, 1e154,
+                     1.3407807929942596e154, 1e200, 1.7e308, double(INFINITY), double(NAN)})
+        for (double sign : {1.0, -1.0})
+            for (double q :
+                 {0.0, -0.0, 1e-300, -1e-300, 1e-13, -1e-13, -2.4e-10, 1.0, -1.0, 0.25 * b * b,
+                  0.25 * b * b * (1 - 1e-15), 1e300, -1e300, double(NAN)}) {
+                bs.push_back(sign * b);
+                qs.push_back(q);
+            }
+    for (int n = 0; n < 200000; ++n) {
+        // A point on a unit sphere, up to rounding, and a direction out of it or into it.
+        double b = (unit(random) - 0.5) * std::pow(10.0, 8 * unit(random) - 4);
+        double q = (unit(random) - 0.5) * std::pow(10.0, -20 * unit(random));
+        if (n % 4 == 0) q = 0.25 * b * b * (1 - std::pow(10.0, -16 * unit(random)));
+        bs.push_back(b);
+        qs.push_back(q);
+    }
+    while (bs.size() % kLaneCount)
+        bs.push_back(1), qs.push_back(1);
+    int usable_said = 0, unusable_said = 0;
+    for (size_t i = 0; i < bs.size(); i += kLaneCount) {
+        const LANES b = load_lanes(&bs[i]), q = load_lanes(&qs[i]);
+        const unsigned usable = lane_bits(surely_usable(b));
+        const unsigned unusable = lane_bits(surely_unusable(b, q));
+        for (int l = 0; l < kLaneCount; ++l) {
+            const double lb = bs[i + l], lq = qs[i + l];
+            if (!crosses_sphere(discriminant(lb, lq))) continue;
+            usable_said += usable >> l & 1, unusable_said += unusable >> l & 1;
+            if (usable >> l & 1) {
+                ASSERT_TRUE(usable_root(lb, lq)) << "b " << lb << " q " << lq;
+            }
+            if (unusable >> l & 1) {
+                ASSERT_FALSE(usable_root(lb, lq)) << "b " << lb << " q " << lq;
+            }
+        }
+    }
+    EXPECT_GT(usable_said, 10000);
+    EXPECT_GT(unusable_said, 10000);
+}
+
+} // namespace FAST_TARGET
+FAST_TARGET_END
+
+TARGET_TEST(Verdicts, RaysSaidToMissASphereMissIt)
+TARGET_TEST(Verdicts, RunsSaidToMissASphereMissIt)
+TARGET_TEST(Verdicts, RootsSaidUsableOrUnusableAreSo)
