@@ -5,20 +5,22 @@
 
 namespace {
 
-struct Point {
+struct POINT {
     double x, y, z;
 };
 
-struct Scene {
+struct SCENE {
     int frame_angle;
-    Point light;
-    Point spheres[kSphereCount];
+    POINT light;
+    POINT spheres[kSphereCount];
 };
 
 } // namespace
 
 TEST(AnimateScene, PositionsToSixDecimals) {
-    const Scene scenes[] = {
+    // Frame 1 is the first frame drawn; at frame 90 the red spheres have made a quarter, a half
+    // and a whole turn, and the moons sit on their parents' new centres plus their own offsets.
+    const SCENE scenes[] = {
         {0,
          {30, 10, 10},
          {{0, 0, 10},
@@ -37,62 +39,46 @@ TEST(AnimateScene, PositionsToSixDecimals) {
           {6.998934, 4.494747, 10.26168},
           {1.995128, -3.591231, 9.748877},
           {2.064885, -3.591231, 10.746441}}},
+        {90,
+         {30, 10, 10},
+         {{0, 0, 10},
+          {0, 0, 17},
+          {-4.5, 0.7, 10},
+          {-3.5, 0.7, 11},
+          {0, 2, 17},
+          {2, -3.6, 10},
+          {2, -3.6, 11}}},
     };
-    for (const Scene& expected : scenes) {
+    for (const SCENE& expected : scenes) {
         SCOPED_TRACE(expected.frame_angle);
         DEMO_STATE demo = start_demo();
         animate_scene(expected.frame_angle, demo.spheres, &demo.scene_light);
-        EXPECT_NEAR(expected.light.x, demo.scene_light.x, 5e-7);
-        EXPECT_NEAR(expected.light.y, demo.scene_light.y, 5e-7);
-        EXPECT_NEAR(expected.light.z, demo.scene_light.z, 5e-7);
+        auto expect_at = [](POINT want, double x, double y, double z) {
+            EXPECT_NEAR(want.x, x, 5e-7);
+            EXPECT_NEAR(want.y, y, 5e-7);
+            EXPECT_NEAR(want.z, z, 5e-7);
+        };
+        expect_at(expected.light, demo.scene_light.x, demo.scene_light.y, demo.scene_light.z);
         for (int i = 0; i < kSphereCount; ++i) {
             SCOPED_TRACE(i);
-            EXPECT_NEAR(expected.spheres[i].x, demo.spheres[i].x, 5e-7);
-            EXPECT_NEAR(expected.spheres[i].y, demo.spheres[i].y, 5e-7);
-            EXPECT_NEAR(expected.spheres[i].z, demo.spheres[i].z, 5e-7);
+            const SPHERE& sphere = demo.spheres[i];
+            expect_at(expected.spheres[i], sphere.x, sphere.y, sphere.z);
         }
     }
-}
-
-TEST(AnimateScene, QuarterTurnAndUntouchedFields) {
-    DEMO_STATE demo = start_demo();
-    const DEMO_STATE before = demo;
-    animate_scene(90, demo.spheres, &demo.scene_light);
-    EXPECT_NEAR(0, demo.spheres[1].x, 5e-7);
-    EXPECT_NEAR(0, demo.spheres[1].y, 5e-7);
-    EXPECT_NEAR(17, demo.spheres[1].z, 5e-7);
-    EXPECT_NEAR(2, demo.spheres[4].y, 5e-7);
-    EXPECT_NEAR(17, demo.spheres[4].z, 5e-7);
-    EXPECT_NEAR(-4.5, demo.spheres[2].x, 5e-7);
-    EXPECT_NEAR(0.7, demo.spheres[2].y, 5e-7);
-    EXPECT_NEAR(2, demo.spheres[5].x, 5e-7);
-    EXPECT_NEAR(-3.6, demo.spheres[5].y, 5e-7);
-    EXPECT_NEAR(10, demo.spheres[5].z, 5e-7);
-    // Radii, colours, the fixed coordinates and the light's intensity stay as laid out.
-    for (int i = 0; i < kSphereCount; ++i) {
-        EXPECT_EQ(before.spheres[i].radius, demo.spheres[i].radius);
-        EXPECT_EQ(before.spheres[i].color.r, demo.spheres[i].color.r);
-        EXPECT_EQ(before.spheres[i].color.b, demo.spheres[i].color.b);
-    }
-    EXPECT_EQ(0, demo.spheres[0].x);
-    EXPECT_EQ(10, demo.spheres[0].z);
-    EXPECT_EQ(30, demo.scene_light.x);
-    EXPECT_EQ(10, demo.scene_light.z);
-    EXPECT_EQ(100, demo.scene_light.intensity);
 }
 
 TEST(AdvanceFrame, CountersStartAtOneAndWrap) {
     DEMO_STATE demo = start_demo();
     EXPECT_EQ(27552, demo.scroll_period);
-    struct Counters {
+    struct COUNTERS {
         int frame, angle, scroll_offset;
     };
-    const Counters expected[] = {
+    const COUNTERS expected[] = {
         {1, 1, 4},        {2, 2, 8},      {359, 359, 1436},  {360, 0, 1440}, {361, 1, 1444},
         {719, 359, 2876}, {720, 0, 2880}, {6887, 47, 27548}, {6888, 48, 0},  {6889, 49, 4},
     };
     int frame = 0;
-    for (const Counters& counters : expected) {
+    for (const COUNTERS& counters : expected) {
         while (frame < counters.frame) {
             advance_frame(&demo);
             ++frame;

@@ -23,6 +23,15 @@ const char* road_name(ROAD road) {
     return "?";
 }
 
+bool open_disk_device(int delay_ms) {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    setenv("SDL_DISKAUDIODELAY", std::to_string(delay_ms).c_str(), 1);
+    if (SDL_Init(SDL_INIT_AUDIO) != 0) return false;
+    init_audio();
+    return true;
+}
+
 namespace {
 
 // Writes all the bytes to `fd` and closes it; stops early once the reader has gone.

@@ -18,6 +18,11 @@ inline void empty_slot() {
     sounds.dlen = 0;
 }
 
+// Starts SDL's audio and opens the device as the demo does, paused, on SDL's disk driver, which
+// calls back every `delay_ms` milliseconds and writes what it plays nowhere. False where SDL
+// cannot start.
+bool open_disk_device(int delay_ms);
+
 // Whether this process runs on sdl12-compat, the SDL 1.2 built on SDL 2, which reports a version
 // of 1.2.50 or later, rather than on the classic 1.2.15.
 inline bool running_on_sdl12_compat() { return SDL_Linked_Version()->patch >= 50; }

@@ -17,7 +17,7 @@
 
 namespace {
 
-class Audio : public testing::Test {
+class AUDIO : public testing::Test {
   protected:
     void SetUp() override {
         ASSERT_FALSE(dir_.path.empty());
@@ -30,13 +30,9 @@ class Audio : public testing::Test {
         empty_slot();
     }
 
-    // Opens the device as the demo does, paused; the disk driver writes nowhere.
+    // Opens the device as the demo does, paused.
     void open_device() {
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
-        setenv("SDL_DISKAUDIODELAY", "1", 1);
-        ASSERT_EQ(0, SDL_Init(SDL_INIT_AUDIO)) << SDL_GetError();
-        init_audio();
+        ASSERT_TRUE(open_disk_device(1)) << SDL_GetError();
         ASSERT_EQ(SDL_AUDIO_PAUSED, SDL_GetAudioStatus());
     }
 
@@ -71,7 +67,7 @@ constexpr Uint32 kBufferBytes = 2048;
 
 } // namespace
 
-TEST_F(Audio, NothingLoadedPlaysSilence) {
+TEST_F(AUDIO, NothingLoadedPlaysSilence) {
     open_device();
     play_out();
     MIXED mixed = mixed_so_far();
@@ -79,7 +75,7 @@ TEST_F(Audio, NothingLoadedPlaysSilence) {
     EXPECT_TRUE(mixed.bytes.empty());
 }
 
-TEST_F(Audio, DeviceFormatPlaysByteForByte) {
+TEST_F(AUDIO, DeviceFormatPlaysByteForByte) {
     // 3001 frames: five whole buffers of the device, then 1764 bytes.
     const Bytes samples = noise(3001 * 4, 7);
     std::string path = wav_path("same.wav", pcm_wav(16, 2, 22050, samples));
@@ -100,7 +96,7 @@ TEST_F(Audio, DeviceFormatPlaysByteForByte) {
     EXPECT_EQ(sounds.dlen, sounds.dpos.load());
 }
 
-TEST_F(Audio, OtherFormatsAreConverted) {
+TEST_F(AUDIO, OtherFormatsAreConverted) {
     // Unsigned 8-bit mono at 11025 Hz: twice the rate, twice the channels, twice the bytes per
     // sample; unsigned 0xC0 is signed 16-bit 0x4000.
     Bytes samples(1000, 0xC0);
@@ -134,7 +130,7 @@ TEST_F(Audio, OtherFormatsAreConverted) {
     EXPECT_EQ(converted, mixed_so_far().bytes);
 }
 
-TEST_F(Audio, RequestWhilePlayingIsDropped) {
+TEST_F(AUDIO, RequestWhilePlayingIsDropped) {
     std::string path = wav_path("long.wav", pcm_wav(16, 2, 22050, noise(22050 * 4, 3)));
     open_device();
     play(path);
@@ -148,7 +144,7 @@ TEST_F(Audio, RequestWhilePlayingIsDropped) {
     EXPECT_EQ(0u, sounds.dpos.load());
 }
 
-TEST_F(Audio, NextSoundAfterTheEndPlaysFromItsFirstByte) {
+TEST_F(AUDIO, NextSoundAfterTheEndPlaysFromItsFirstByte) {
     const Bytes first = noise(4096, 1), second = noise(6000, 2);
     std::string first_path = wav_path("first.wav", pcm_wav(16, 2, 22050, first));
     std::string second_path = wav_path("second.wav", pcm_wav(16, 2, 22050, second));
@@ -172,7 +168,7 @@ TEST_F(Audio, NextSoundAfterTheEndPlaysFromItsFirstByte) {
     EXPECT_EQ(kBufferBytes, *start);
 }
 
-TEST_F(Audio, LastCallbackAddsOnlyWhatRemains) {
+TEST_F(AUDIO, LastCallbackAddsOnlyWhatRemains) {
     const Bytes samples = noise(100, 5);
     std::string path = wav_path("short.wav", pcm_wav(16, 2, 22050, samples));
     play(path); // no device: the callback is driven by hand
@@ -192,7 +188,7 @@ TEST_F(Audio, LastCallbackAddsOnlyWhatRemains) {
     EXPECT_EQ(100u, sounds.dpos.load());
 }
 
-TEST_F(Audio, EmptySoundLeavesTheSlotFree) {
+TEST_F(AUDIO, EmptySoundLeavesTheSlotFree) {
     // The classic library cannot read an empty chunk and refuses the file; sdl12-compat loads an
     // empty sound. Either way the slot stays free and the next sound loads.
     std::string empty = wav_path("empty.wav", pcm_wav(16, 2, 22050, {}));
@@ -206,7 +202,7 @@ TEST_F(Audio, EmptySoundLeavesTheSlotFree) {
     EXPECT_EQ(0u, sounds.dpos.load());
 }
 
-TEST_F(Audio, MissingFileSaysSoAndChangesNothing) {
+TEST_F(AUDIO, MissingFileSaysSoAndChangesNothing) {
     std::string sound = wav_path("sound.wav", pcm_wav(16, 2, 22050, noise(400, 4)));
     play(sound);
     sounds.dpos = sounds.dlen; // played out
@@ -305,7 +301,7 @@ std::vector<LOAD_CASE> load_cases() {
 
 } // namespace
 
-TEST_F(Audio, FilesThatWouldHurtSdlAreRefusedAndTheRestLoads) {
+TEST_F(AUDIO, FilesThatWouldHurtSdlAreRefusedAndTheRestLoads) {
     const bool compat = running_on_sdl12_compat();
     for (const LOAD_CASE& c : load_cases()) {
         for (ROAD road : {kFile, kFifo, kPipe}) {
@@ -340,7 +336,7 @@ TEST_F(Audio, FilesThatWouldHurtSdlAreRefusedAndTheRestLoads) {
     }
 }
 
-TEST_F(Audio, FilesTooLargeForTheConverterAreRefusedUnread) {
+TEST_F(AUDIO, FilesTooLargeForTheConverterAreRefusedUnread) {
     // A sparse file of 2.2 GB: refused from its size, before a byte of it is read.
     std::string path = dir_.file("huge.wav");
     int fd = open(path.c_str(), O_CREAT | O_WRONLY, 0600);
@@ -359,7 +355,7 @@ TEST_F(Audio, FilesTooLargeForTheConverterAreRefusedUnread) {
     EXPECT_EQ(nullptr, sounds.data);
 }
 
-TEST_F(Audio, ADirectoryCannotBeRead) {
+TEST_F(AUDIO, ADirectoryCannotBeRead) {
     testing::internal::CaptureStderr();
     play(dir_.path);
     std::string said = testing::internal::GetCapturedStderr();

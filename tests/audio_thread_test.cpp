@@ -15,11 +15,7 @@ TEST(AudioThreads, LoaderKeepsCallingWhileTheCallbackRuns) {
     TEMP_DIR dir;
     std::string wav = dir.file("tick.wav");
     ASSERT_TRUE(write_file(wav, pcm_wav(16, 2, 22050, noise(3000, 1))));
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
-    setenv("SDL_DISKAUDIODELAY", "0", 1);
-    ASSERT_EQ(0, SDL_Init(SDL_INIT_AUDIO)) << SDL_GetError();
-    init_audio();
+    ASSERT_TRUE(open_disk_device(0)) << SDL_GetError();
     SDL_PauseAudio(0);
 
     std::atomic<int> loads{0};

@@ -8,7 +8,7 @@
 
 namespace {
 
-struct RecolourCase {
+struct RECOLOUR_CASE {
     RGB shade;
     int x, y, angle;
     RGB expected;
@@ -17,7 +17,7 @@ struct RecolourCase {
 } // namespace
 
 TEST(RasterbarColor, RowsAndTheirBoundaries) {
-    const RecolourCase cases[] = {
+    const RECOLOUR_CASE cases[] = {
         {{0, 0, 0}, 0, 0, 7, {70, 0, 0}},           // background bars
         {{255, 255, 255}, 100, 50, 0, {0, 155, 0}}, // green bands
         {{255, 0, 0}, 319, 0, 0, {245, 245, 0}},    // yellow stripes
@@ -40,7 +40,7 @@ TEST(RasterbarColor, RowsAndTheirBoundaries) {
         {{0, 0, 0}, 5, 0, 359, {0, 0, 0}},          // 10 * (1 + 359) wraps to 0
         {{0, 0, 0}, 5, 0, 358, {190, 0, 0}},        // the bars move a row a frame
     };
-    for (const RecolourCase& c : cases) {
+    for (const RECOLOUR_CASE& c : cases) {
         SCOPED_TRACE(testing::Message() << "shade " << c.shade.r << "," << c.shade.g << ","
                                         << c.shade.b << " at " << c.x << "," << c.y);
         expect_rgb(c.expected, rasterbar_color(c.shade, c.x, c.y, c.angle));
@@ -48,10 +48,10 @@ TEST(RasterbarColor, RowsAndTheirBoundaries) {
 }
 
 TEST(ScrollerWave, TruncatesTowardZero) {
-    struct Case {
+    struct CASE {
         int x, y, wave_y;
     };
-    const Case cases[] = {
+    const CASE cases[] = {
         {5, 197, -3},                  // k = 0: the top cell row starts at row 197 ...
         {5, 196, -4},                  // ... and nothing above it
         {9, 231, 31},                  // the last cell row ends at 231
@@ -59,7 +59,7 @@ TEST(ScrollerWave, TruncatesTowardZero) {
         {10, 192, -4},                 // -4.63 truncates to -4, outside the text
         {319, 200, -1},                // k = 31: 4 sin 31 = -1.62 truncates to -1
     };
-    for (const Case& c : cases) {
+    for (const CASE& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
         EXPECT_EQ(c.wave_y, scroller_wave_y(c.x, c.y));
     }

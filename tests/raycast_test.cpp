@@ -14,12 +14,12 @@ TEST(Blend, TruncatesTowardZero) {
 }
 
 TEST(Light, ScalesByAFloatFactorAndTruncates) {
-    struct Case {
+    struct CASE {
         RGB color;
         int first, second;
         RGB expected;
     };
-    const Case cases[] = {
+    const CASE cases[] = {
         {{100, 100, 100}, 20, 15, {34, 34, 34}}, // 0.35f is just below 0.35
         {{255, 255, 255}, 0, 15, {38, 38, 38}},
         {{255, 255, 255}, 70, 15, {216, 216, 216}},
@@ -30,7 +30,7 @@ TEST(Light, ScalesByAFloatFactorAndTruncates) {
         {{255, 40, 7}, 0, 0, {0, 0, 0}},
         {{255, 0, 0}, -10, 0, {-25, 0, 0}}, // no lower bound
     };
-    for (const Case& c : cases) {
+    for (const CASE& c : cases) {
         SCOPED_TRACE(testing::Message() << c.first << " + " << c.second);
         expect_rgb(c.expected,
                    light(c.color, LIGHT{0, 0, 0, {}, c.first}, LIGHT{0, 0, 0, {}, c.second}));
@@ -50,53 +50,49 @@ TEST(NormalizeRay, ScalesTheDirectionOnly) {
     RAY zero = {0, 0, 0, 0, 0, 0};
     normalize_ray(&zero);
     EXPECT_TRUE(std::isnan(zero.dx) && std::isnan(zero.dy) && std::isnan(zero.dz));
-}
 
-TEST(PointDistance, IgnoresExists) {
+    // The same length between two points, whichever comes first and whatever they say of
+    // themselves: a hit's distance does not hang on its kind.
     EXPECT_EQ(13, point_distance({0, 0, 0, 0}, {3, 4, 12, 2}));
     EXPECT_EQ(13, point_distance({3, 4, 12, 1}, {0, 0, 0, 0}));
+    EXPECT_EQ(13, point_distance({-1, -2, -3, 0}, {-4, -6, -15, 0}));
 }
 
 TEST(IntersectRaySphere, RootsAndMisses) {
-    struct Case {
+    struct CASE {
         const char* what;
         RAY ray;
         SPHERE sphere;
         EX_POINT expected;
+        double tolerance; // of the point's z
     };
     const RAY along_z = {0, 0, 0, 0, 0, 1};
-    const Case cases[] = {
-        {"ahead", along_z, {0, 0, 10, 2, {}}, {0, 0, 8, 2}},
-        {"origin inside", along_z, {0, 0, 0, 5, {}}, {0, 0, 5, 2}},
-        {"behind", along_z, {0, 0, -10, 2, {}}, {0, 0, 0, 0}},
-        {"grazing", along_z, {2, 0, 10, 2, {}}, {0, 0, 0, 0}},
+    const CASE cases[] = {
+        {"ahead", along_z, {0, 0, 10, 2, {}}, {0, 0, 8, 2}, 0},
+        {"origin inside", along_z, {0, 0, 0, 5, {}}, {0, 0, 5, 2}, 0},
+        {"behind", along_z, {0, 0, -10, 2, {}}, {0, 0, 0, 0}, 0},
+        {"grazing", along_z, {2, 0, 10, 2, {}}, {0, 0, 0, 0}, 0},
         // Origin on the surface: roots 0 and 4, the root at the origin is not usable.
-        {"starts on surface", along_z, {0, 0, 2, 2, {}}, {0, 0, 4, 2}},
+        {"starts on surface", along_z, {0, 0, 2, 2, {}}, {0, 0, 4, 2}, 0},
         // Roots 0 and -4: neither usable.
-        {"leaves at origin", along_z, {0, 0, -2, 2, {}}, {0, 0, 0, 0}},
+        {"leaves at origin", along_z, {0, 0, -2, 2, {}}, {0, 0, 0, 0}, 0},
+        // A unit sphere whose near side lies t0 ahead of the origin: roots t0 and t0 + 2. The
+        // near root counts only above the threshold, 1e-12.
+        {"near root just past the threshold",
+         along_z,
+         {0, 0, 1 + 1e-9, 1, {}},
+         {0, 0, 1e-9, 2},
+         1e-12},
+        {"near root within the threshold", along_z, {0, 0, 1 + 1e-13, 1, {}}, {0, 0, 2, 2}, 1e-9},
     };
-    for (const Case& c : cases) {
+    for (const CASE& c : cases) {
         SCOPED_TRACE(c.what);
         EX_POINT p = intersect_ray_sphere(&c.ray, &c.sphere);
         EXPECT_EQ(c.expected.exists, p.exists);
         EXPECT_EQ(c.expected.x, p.x);
         EXPECT_EQ(c.expected.y, p.y);
-        EXPECT_EQ(c.expected.z, p.z);
+        EXPECT_NEAR(c.expected.z, p.z, c.tolerance);
     }
-}
-
-TEST(IntersectRaySphere, NearRootMustLieBeyondTheThreshold) {
-    // A unit sphere whose near side lies t0 ahead of the origin: roots t0 and t0 + 2.
-    const RAY along_z = {0, 0, 0, 0, 0, 1};
-    SPHERE just_ahead = {0, 0, 1 + 1e-9, 1, {}};
-    EX_POINT p = intersect_ray_sphere(&along_z, &just_ahead);
-    EXPECT_EQ(2, p.exists);
-    EXPECT_LT(p.z, 1e-8); // the near root
-
-    SPHERE too_close = {0, 0, 1 + 1e-13, 1, {}};
-    p = intersect_ray_sphere(&along_z, &too_close);
-    EXPECT_EQ(2, p.exists);
-    EXPECT_NEAR(2, p.z, 1e-9); // the near root is not usable, the far one is
 }
 
 namespace {
@@ -116,13 +112,13 @@ LIGHT light_at(double x, double y, double z, int intensity) {
 } // namespace
 
 TEST(RayColor, ShadingCases) {
-    struct Case {
+    struct CASE {
         const char* what;
         std::vector<SPHERE> spheres;
         LIGHT light;
         RGB expected;
     };
-    const Case cases[] = {
+    const CASE cases[] = {
         {"nothing hit", {{0, 5, 10, 1, {255, 0, 0}}}, light_at(0, 0, -10, 100), {0, 0, 0}},
         {"no spheres", {}, light_at(0, 0, -10, 100), {0, 0, 0}},
         {"lit side", {kRedAtTen}, light_at(0, 0, -10, 100), {255, 0, 0}},
@@ -146,17 +142,13 @@ TEST(RayColor, ShadingCases) {
          {{0, 0, 65535.5, 2, {255, 0, 0}}},
          light_at(0, 0, 0, 100),
          {255, 0, 0}},
+        // The shadow direction is 0 / 0: NaN everywhere, which no sphere reports as a hit.
+        {"light on the hit point", {kRedAtTen}, light_at(0, 0, 8, 100), {255, 0, 0}},
     };
-    for (const Case& c : cases) {
+    for (const CASE& c : cases) {
         SCOPED_TRACE(c.what);
         RGB color =
             ray_color(&kAlongZ, c.spheres.data(), static_cast<int>(c.spheres.size()), &c.light, 0);
         expect_rgb(c.expected, color);
     }
-}
-
-TEST(RayColor, LightOnTheHitPointLeavesItLit) {
-    // The shadow direction is 0 / 0: NaN everywhere, which no sphere reports as a hit.
-    LIGHT at_hit = light_at(0, 0, 8, 100);
-    expect_rgb({255, 0, 0}, ray_color(&kAlongZ, &kRedAtTen, 1, &at_hit, 0));
 }

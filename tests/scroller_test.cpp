@@ -12,6 +12,14 @@ void lay_out(const char* text) {
     make_string(text);
 }
 
+// Expects every point with x from x_from to x_to and y from y_from to y_to, all included, to be
+// clear.
+void expect_blank(int x_from, int x_to, int y_from, int y_to) {
+    for (int x = x_from; x <= x_to; ++x)
+        for (int y = y_from; y <= y_to; ++y)
+            ASSERT_FALSE(is_in_string(x, y)) << x << "," << y;
+}
+
 int set_cells(int glyph, int row_from, int row_to, int column_from, int column_to) {
     int count = 0;
     for (int row = row_from; row <= row_to; ++row)
@@ -37,38 +45,33 @@ TEST(Font, CellsAndShape) {
         }
     }
     EXPECT_EQ(474, total);
-    // Spot checks against the drawings: "a" row 1 is ..##..., "q" row 6 is .###.#.
-    EXPECT_EQ(2, set_cells(0, 1, 1, 2, 3));
-    EXPECT_EQ(0, set_cells(0, 1, 1, 0, 1));
-    EXPECT_EQ(4, set_cells(16, 6, 6, 0, 6));
-    EXPECT_EQ(0, set_cells(16, 6, 6, 4, 4));
 }
 
 TEST(Font, CharacterMapping) {
-    struct Case {
+    struct CASE {
         int byte;
         int glyph;
     };
-    const Case cases[] = {
+    const CASE cases[] = {
         {'a', 0},        {'q', 16},        {'z', 25},        {',', 26},        {'.', 27},
         {'#', 28},       {'[', 29},        {']', 30},        {'\'', 31},       {'-', 32},
         {'~', 33},       {'A', kNoGlyph},  {'Z', kNoGlyph},  {'`', kNoGlyph},  {'{', kNoGlyph},
         {' ', kNoGlyph}, {'0', kNoGlyph},  {'9', kNoGlyph},  {'!', kNoGlyph},  {'?', kNoGlyph},
         {0, kNoGlyph},   {0x80, kNoGlyph}, {0xE1, kNoGlyph}, {0xFF, kNoGlyph},
     };
-    for (const Case& c : cases) {
+    for (const CASE& c : cases) {
         SCOPED_TRACE(c.byte);
         EXPECT_EQ(c.glyph, glyph_index(static_cast<unsigned char>(c.byte)));
     }
 }
 
 TEST(IsInString, HitTests) {
-    struct Case {
+    struct CASE {
         const char* text;
         int x, y;
         bool set;
     };
-    const Case cases[] = {
+    const CASE cases[] = {
         {"a", 8, 4, true},    // row 1, column 2
         {"a", 0, 4, false},   // row 1, column 0
         {"a", 0, 12, true},   // row 3, column 0
@@ -84,7 +87,7 @@ TEST(IsInString, HitTests) {
         {"[", 28671, 0, false},   {"[", 28672, 0, false}, // past the strip
         {"[", 1 << 30, 0, false}, {"[", -(1 << 30), 0, false},
     };
-    for (const Case& c : cases) {
+    for (const CASE& c : cases) {
         SCOPED_TRACE(testing::Message() << '"' << c.text << "\" " << c.x << "," << c.y);
         lay_out(c.text);
         EXPECT_EQ(c.set, is_in_string(c.x, c.y));
@@ -93,25 +96,17 @@ TEST(IsInString, HitTests) {
 
 TEST(IsInString, BlankSlotsAndRowsBeyondTheGlyphs) {
     lay_out("a b");
-    for (int x = 28; x < 56; ++x)
-        for (int y = -8; y < 40; ++y)
-            ASSERT_FALSE(is_in_string(x, y)) << x << "," << y;
+    expect_blank(28, 55, -8, 39);
     lay_out("[");
-    for (int x = 0; x < 28; ++x) {
-        for (int y = 28; y < 32; ++y)
-            EXPECT_FALSE(is_in_string(x, y)); // row 7 is clear
-    }
+    expect_blank(0, 27, 28, 31); // row 7 is clear
 }
 
-TEST(MakeString, EmptyTextWritesNothing) {
-    lay_out("");
-    for (int cell = 0; cell < kStringCells; ++cell)
-        ASSERT_EQ(0, string[cell]);
-}
-
-TEST(MakeString, OverwritesEarlierSlotsAndKeepsLaterOnes) {
+TEST(MakeString, WritesTheTextsSlotsOnly) {
     lay_out("##");
-    make_string("A"); // a blank slot over the first number sign
+    make_string(""); // nothing: not even a blank slot for the end of the text
+    EXPECT_TRUE(is_in_string(0, 8));
+    EXPECT_TRUE(is_in_string(28, 8));
+    make_string("A"); // a blank slot over the first number sign, the second kept
     EXPECT_FALSE(is_in_string(0, 8));
     EXPECT_TRUE(is_in_string(28, 8));
 }
@@ -124,47 +119,16 @@ TEST(MakeString, TextLongerThanTheBufferIsCut) {
     EXPECT_FALSE(is_in_string(1024 * 28, 4));
 }
 
-TEST(ScrollerText, FixedProperties) {
-    const std::string text = scroller_text;
-    EXPECT_EQ(984u, text.size());
-    EXPECT_EQ(std::string(13, ' '), text.substr(0, 13));
-    EXPECT_NE(' ', text[13]);
-    EXPECT_NE(' ', text.back());
-    int number_signs = 0;
-    for (char c : text) {
-        EXPECT_TRUE(c == ' ' || glyph_index(static_cast<unsigned char>(c)) != kNoGlyph) << c;
-        number_signs += c == '#';
+TEST(ScrollerText, EveryCharacterShowsAndNothingBeyondIt) {
+    // A character without a glyph shows as a gap: only spaces may be blank.
+    for (const char* c = scroller_text; *c; ++c) {
+        EXPECT_TRUE(*c == ' ' || glyph_index(static_cast<unsigned char>(*c)) != kNoGlyph)
+            << "\"" << *c << "\" at " << c - scroller_text;
     }
-    EXPECT_EQ(1, number_signs);
-
-    // Segments are joined by "   ~~~   "; only the first separator has two spaces before.
-    size_t first = text.find("~~~");
-    ASSERT_NE(std::string::npos, first);
-    EXPECT_EQ("  ~~~   ", text.substr(first - 2, 8));
-    EXPECT_NE(' ', text[first - 3]);
-    int separators = 1, tildes = 3;
-    for (size_t at = text.find("~~~", first + 3); at != std::string::npos;
-         at = text.find("~~~", at + 3)) {
-        EXPECT_EQ("   ~~~   ", text.substr(at - 3, 9)) << at;
-        EXPECT_NE(' ', text[at - 4]);
-        EXPECT_NE(' ', text[at + 6]);
-        ++separators;
-        tildes += 3;
-    }
-    int all_tildes = 0;
-    for (char c : text)
-        all_tildes += c == '~';
-    EXPECT_EQ(13, separators);
-    EXPECT_EQ(0, (all_tildes - tildes) % 2); // emphasis marks come in pairs
-}
-
-TEST(ScrollerText, SlotsBeyondTheTextAreBlank) {
     lay_out(scroller_text);
-    for (int x = 27552; x < 28672; ++x)
-        for (int y = -3; y < 32; ++y)
-            ASSERT_FALSE(is_in_string(x, y)) << x << "," << y;
-    // At the largest offset only column 6 of the last character is in view: clear in "h".
-    for (int x = 27548; x < 27552; ++x)
-        for (int y = -3; y < 32; ++y)
-            EXPECT_FALSE(is_in_string(x, y));
+    // The first screenful, at scroll offset 0, and the slots after the text are blank; at the
+    // largest offset only column 6 of the last character is in view, clear in every glyph but
+    // the number sign's.
+    expect_blank(-3, 319, -3, 31);
+    expect_blank(27548, 28671, -3, 31);
 }

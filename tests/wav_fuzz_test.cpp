@@ -15,7 +15,7 @@
 
 namespace {
 
-struct Seed {
+struct SEED {
     std::string name;
     Bytes wav;
 };
@@ -27,8 +27,8 @@ Bytes sox_wav(const std::string& dir, const std::string& name, const std::string
     return read_file(path);
 }
 
-std::vector<Seed> make_seeds(const std::string& dir) {
-    std::vector<Seed> seeds = {
+std::vector<SEED> make_seeds(const std::string& dir) {
+    std::vector<SEED> seeds = {
         {"u8 mono 8000", pcm_wav(8, 1, 8000, noise(400, 1))},
         {"u8 stereo 11025", pcm_wav(8, 2, 11025, noise(800, 2))},
         {"s16 mono 22050", pcm_wav(16, 1, 22050, noise(900, 3))},
@@ -40,7 +40,7 @@ std::vector<Seed> make_seeds(const std::string& dir) {
         {"ms adpcm mono", sox_wav(dir, "ms1.wav", "-r 11025 -c 1 -e ms-adpcm")},
         {"ms adpcm stereo", sox_wav(dir, "ms2.wav", "-r 8000 -c 2 -e ms-adpcm")},
     };
-    for (const Seed& seed : seeds)
+    for (const SEED& seed : seeds)
         EXPECT_GT(seed.wav.size(), 44u) << seed.name;
     return seeds;
 }
@@ -75,13 +75,13 @@ std::vector<Bytes> mutations(const Bytes& seed, std::uint32_t random_seed) {
         }
     }
     const size_t fmt = 20; // the fmt chunk's fields follow its header at 12
-    struct Field {
+    struct FIELD {
         size_t offset;
         int width;
     };
-    const Field format_fields[] = {{0, 2},  {2, 2},  {4, 4},  {8, 4}, {12, 2},
+    const FIELD format_fields[] = {{0, 2},  {2, 2},  {4, 4},  {8, 4}, {12, 2},
                                    {14, 2}, {16, 2}, {18, 2}, {20, 2}};
-    for (const Field& field : format_fields) {
+    for (const FIELD& field : format_fields) {
         for (std::uint32_t value :
              {0u, 1u, 3u, 0x80u, 0x7FFFu, 0xFFFFu, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
             out.push_back(seed);
@@ -129,7 +129,7 @@ TEST(WavFuzz, MalformedFilesNeverHurtTheSlot) {
 
     int files = 0, loaded = 0, refused = 0;
     std::uint32_t random_seed = 1;
-    for (const Seed& seed : make_seeds(dir.path)) {
+    for (const SEED& seed : make_seeds(dir.path)) {
         for (const Bytes& wav : mutations(seed.wav, random_seed++)) {
             if (files++ % stride != 0) continue;
             const ROAD road = files % 7 ? kFile : files % 2 ? kPipe : kFifo;
