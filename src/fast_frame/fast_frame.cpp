@@ -234,4 +234,12 @@ void render_frame_fast(FAST_RENDERER* r, DEMO_STATE* demo, FRAME_TARGET target) 
     finish_camera(demo, r->last_length, dz);
 }
 
-int frame_threads() { return std::min(usable_cores(), kMostThreads); }
+int frame_threads() {
+#if defined(__EMSCRIPTEN__)
+    // Threads on the web need SharedArrayBuffer, which needs the page served with headers that
+    // isolate it; the page is meant for any static server.
+    return 1;
+#else
+    return std::min(usable_cores(), kMostThreads);
+#endif
+}

@@ -10,8 +10,6 @@
 constexpr double kMissMargin = 1e-9;
 constexpr double kConeMargin = 1e-6;
 
-constexpr int kWaveSteps = kScreenWidth / kWaveStepWidth;
-
 struct FRAME_SHADING {
     double center_x[kSphereCount], center_y[kSphereCount], center_z[kSphereCount];
     double radius_squared[kSphereCount];

@@ -22,8 +22,6 @@ const FAST_KERNELS* const kVariants[] = {
 #endif
 };
 
-bool is(const FAST_KERNELS& variant, const FAST_KERNELS* target) { return &variant == target; }
-
 } // namespace
 
 int fast_variant_count() { return sizeof kVariants / sizeof kVariants[0]; }
@@ -35,12 +33,12 @@ const FAST_KERNELS& fast_variant(int index) { return *kVariants[index]; }
 // saves the wide registers across a switch of threads.
 bool runs_here(const FAST_KERNELS& variant) {
 #if defined(FAST_HAS_AVX512)
-    if (is(variant, &fast_avx512::kernels))
+    if (&variant == &fast_avx512::kernels)
         return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
                __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl");
 #endif
 #if defined(FAST_HAS_AVX2)
-    if (is(variant, &fast_avx2::kernels)) return __builtin_cpu_supports("avx2");
+    if (&variant == &fast_avx2::kernels) return __builtin_cpu_supports("avx2");
 #endif
     (void)variant;
     return true;

@@ -1,6 +1,6 @@
 #include "animate.h"
 
-#include <cmath>
+#include "picture_trig.h"
 
 namespace {
 
@@ -9,16 +9,22 @@ constexpr double kPi = 3.14159265;
 
 } // namespace
 
-void animate_scene(int frame_angle, SPHERE spheres[kSphereCount], LIGHT* scene_light) {
+CYCLE_ANGLES cycle_angles(int frame_angle) {
     double a = frame_angle;
-    double t1 = ((a * kPi) / 180) * 8; // 8a degrees: 45 frames a turn
-    double t2 = ((a + a) * kPi) / 360; // a degrees: 360 frames
-    double t3 = ((a * 4) * kPi) / 360; // 2a degrees: 180 frames
-    double t4 = ((8 * a) * kPi) / 360; // 4a degrees: 90 frames
-    double sin1 = std::sin(t1), cos1 = std::cos(t1);
-    double sin2 = std::sin(t2), cos2 = std::cos(t2);
-    double sin3 = std::sin(t3), cos3 = std::cos(t3);
-    double sin4 = std::sin(t4), cos4 = std::cos(t4);
+    return {
+        ((a * kPi) / 180) * 8, // 8a degrees: 45 frames a turn
+        ((a + a) * kPi) / 360, // a degrees: 360 frames
+        ((a * 4) * kPi) / 360, // 2a degrees: 180 frames
+        ((8 * a) * kPi) / 360, // 4a degrees: 90 frames
+    };
+}
+
+void animate_scene(int frame_angle, SPHERE spheres[kSphereCount], LIGHT* scene_light) {
+    const CYCLE_ANGLES t = cycle_angles(frame_angle);
+    double sin1 = picture_sin(t.t1), cos1 = picture_cos(t.t1);
+    double sin2 = picture_sin(t.t2), cos2 = picture_cos(t.t2);
+    double sin3 = picture_sin(t.t3), cos3 = picture_cos(t.t3);
+    double sin4 = picture_sin(t.t4), cos4 = picture_cos(t.t4);
 
     scene_light->y = cos1 * 10;
     spheres[0].y = sin1 * 0.5;

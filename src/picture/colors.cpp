@@ -1,8 +1,8 @@
 #include "colors.h"
 
-#include <cmath>
+#include "picture_trig.h"
 
-double scroller_wave(int step) { return std::sin(static_cast<double>(step)) * 4; }
+double scroller_wave(int step) { return picture_sin(static_cast<double>(step)) * 4; }
 
 int scroller_wave_y(int x, int y) { return wave_row(scroller_wave(x / kWaveStepWidth), y); }
 

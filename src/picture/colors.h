@@ -1,6 +1,7 @@
 // The colour scheme: a procedural pattern chosen by the shade, then the scroller's inversion.
 #pragma once
 
+#include "demo.h"
 #include "records.h"
 #include "scroller.h"
 
@@ -89,6 +90,7 @@ RGB scroller_invert(RGB color, int x, int y, int scroll_offset);
 // The scroller's wave: a staircase of steps kWaveStepWidth columns wide, each lifting or lowering
 // the text by up to 4 rows, sin(step) * 4 for step = x / kWaveStepWidth.
 constexpr int kWaveStepWidth = 10;
+constexpr int kWaveSteps = kScreenWidth / kWaveStepWidth;
 constexpr int kScrollerBaseRow = 200;
 double scroller_wave(int step);
 

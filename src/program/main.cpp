@@ -1,8 +1,13 @@
-// The demo's entry: start SDL, open the window and run the frame loop until asked to quit.
+// The demo's entry: start SDL, open the window and run the frame loop until asked to quit. On the
+// web the browser runs the loop, a pass of it every time it shows a frame.
 #include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 
 #include "audio.h"
 #include "demo.h"
@@ -10,10 +15,43 @@
 
 namespace {
 
+// What the frame loop keeps from frame to frame.
+struct PROGRAM {
+    SDL_Surface* screen;
+    FAST_RENDERER* renderer;
+    DEMO_STATE demo;
+    int quit;
+    long frames; // drawn so far
+};
+
 bool is_quit_request(const SDL_Event& event) {
     return event.type == SDL_QUIT ||
            (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE);
 }
+
+// One pass of the frame loop: take every pending event, then draw and show a frame. Returns
+// whether to go on: a quit request still lets this frame be drawn and shown.
+bool run_frame_loop_once(PROGRAM* program) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (is_quit_request(event)) program->quit = 1;
+    }
+    draw_next_frame(program->renderer, &program->demo, program->screen);
+    SDL_Flip(program->screen);
+    ++program->frames;
+    return !program->quit;
+}
+
+#if defined(__EMSCRIPTEN__)
+// A pass of the loop each time the browser shows a frame; the page hears of every frame drawn
+// (web/page.html) and of the end.
+void run_on_the_web(void* program_pointer) {
+    PROGRAM* program = static_cast<PROGRAM*>(program_pointer);
+    const bool go_on = run_frame_loop_once(program);
+    EM_ASM({ Module.frameDrawn($0, $1); }, double(program->frames), int(!go_on));
+    if (!go_on) emscripten_cancel_main_loop();
+}
+#endif
 
 } // namespace
 
@@ -24,35 +62,32 @@ int WinMain(void* /*instance*/, void* /*previous*/, char* /*command_line*/, int 
     }
     std::atexit(SDL_Quit);
     init_audio();
-    SDL_Surface* screen =
+#if defined(__EMSCRIPTEN__)
+    static // the browser's loop outlives this call
+#endif
+        PROGRAM program = {};
+    program.screen =
         SDL_SetVideoMode(kScreenWidth, kScreenHeight, 32, SDL_HWSURFACE | SDL_DOUBLEBUF);
-    if (!screen) {
+    if (!program.screen) {
         std::fprintf(stderr, "demo: cannot open a %dx%d window: %s\n", kScreenWidth, kScreenHeight,
                      SDL_GetError());
         return 1;
     }
-    DEMO_STATE demo = start_demo();
-    FAST_RENDERER* renderer = create_fast_renderer(frame_threads());
-    if (!renderer) {
+    program.demo = start_demo();
+    program.renderer = create_fast_renderer(frame_threads());
+    if (!program.renderer) {
         std::fprintf(stderr, "demo: not enough memory to draw frames\n");
         return 1;
     }
-    int quit = 0;
     SDL_PauseAudio(0);
-
-    for (;;) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            if (is_quit_request(event)) quit = 1;
-        }
-        // A quit request still lets this frame be drawn and shown.
-        draw_next_frame(renderer, &demo, screen);
-        SDL_Flip(screen);
-        if (quit) {
-            destroy_fast_renderer(renderer);
-            return 0;
-        }
+#if defined(__EMSCRIPTEN__)
+    // Never returns: the browser calls back for every frame it shows.
+    emscripten_set_main_loop_arg(run_on_the_web, &program, 0, 1);
+#endif
+    while (run_frame_loop_once(&program)) {
     }
+    destroy_fast_renderer(program.renderer);
+    return 0;
 }
 
 int main() { return WinMain(nullptr, nullptr, nullptr, 0); }

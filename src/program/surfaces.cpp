@@ -6,13 +6,23 @@
 
 namespace {
 
-// Pixels are written straight into the surface; some surfaces must be locked for that.
+// Pixels are written straight into the surface; some surfaces must be locked for that. The web's
+// SDL copies a surface to its canvas when it is unlocked, so there every surface is.
+bool must_lock(SDL_Surface* surface) {
+#if defined(__EMSCRIPTEN__)
+    (void)surface;
+    return true;
+#else
+    return SDL_MUSTLOCK(surface);
+#endif
+}
+
 struct SURFACE_LOCK {
     explicit SURFACE_LOCK(SDL_Surface* surface) : surface(surface) {
-        if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+        if (must_lock(surface)) SDL_LockSurface(surface);
     }
     ~SURFACE_LOCK() {
-        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        if (must_lock(surface)) SDL_UnlockSurface(surface);
     }
     SDL_Surface* surface;
 };

@@ -1,0 +1,39 @@
+// The table of glibc's sines and cosines that builds on other libraries take (picture_trig.h),
+// against this machine's glibc: built with the table, as the web build is.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "picture_trig.h"
+
+namespace {
+
+bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+} // namespace
+
+TEST(GlibcTrigTable, HoldsEveryArgumentOfThePictureWithGlibcsValues) {
+    // Should glibc round differently one day, remake the table (tools/make-trig-table.cpp).
+    const std::vector<double> arguments = picture_trig_arguments();
+    ASSERT_EQ(int(arguments.size()), glibc_trig_table_size);
+    for (int i = 0; i < glibc_trig_table_size; ++i) {
+        const TRIG_VALUES& entry = glibc_trig_table[i];
+        ASSERT_TRUE(same_bits(arguments[i], entry.radians)) << i;
+        EXPECT_TRUE(same_bits(std::sin(entry.radians), entry.sine)) << entry.radians;
+        EXPECT_TRUE(same_bits(std::cos(entry.radians), entry.cosine)) << entry.radians;
+    }
+}
+
+TEST(GlibcTrigTable, ThePictureTakesItsValues) {
+    for (int i = 0; i < glibc_trig_table_size; ++i) {
+        const TRIG_VALUES& entry = glibc_trig_table[i];
+        EXPECT_TRUE(same_bits(entry.sine, picture_sin(entry.radians))) << entry.radians;
+        EXPECT_TRUE(same_bits(entry.cosine, picture_cos(entry.radians))) << entry.radians;
+    }
+    // Between two of its arguments, the library's own.
+    const double between = std::nextafter(glibc_trig_table[5].radians, 10.0);
+    EXPECT_TRUE(same_bits(std::sin(between), picture_sin(between)));
+    EXPECT_TRUE(same_bits(std::cos(between), picture_cos(between)));
+}

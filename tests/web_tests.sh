@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# The web build against the native one: the node program's frame digests against the capture
+# tool's, then the page in headless Chromium (web_test.py).
+# usage: web_tests.sh NATIVE_BUILD WEB_BUILD
+set -uo pipefail
+native=$1 web=$2
+cd "$(dirname "$0")/.."
+failures=0
+frames=1-720
+if cmp -s <(NODE_PATH=/usr/share/nodejs node "$web/tools/web_digests.js" "$frames") \
+    <("$native/tools/capture" --digest "$frames"); then
+    echo "ok: node draws frames $frames with the native build's digests"
+else
+    echo "FAIL: node's frames $frames differ from the native build's:"
+    diff <(NODE_PATH=/usr/share/nodejs node "$web/tools/web_digests.js" "$frames") \
+        <("$native/tools/capture" --digest "$frames") | head -10
+    failures=$((failures + 1))
+fi
+/usr/bin/python3 tests/web_test.py "$native/tools/capture" tools/serve-web.sh "$web/page.png" 2>&1 |
+    grep -v '"GET /' || failures=$((failures + 1))
+[ "$failures" -eq 0 ]
