@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <thread>
 
@@ -266,6 +267,7 @@ std::vector<LOAD_CASE> load_cases() {
          kRefused, undecodable_ms},
         {"no channels", pcm_wav(16, 0, 22050, samples), kRefused, beyond_converter},
         {"3 channels", pcm_wav(16, 3, 22050, samples), kSdlDecides, nullptr},
+        {"3 channels at another rate", pcm_wav(16, 3, 44100, samples), kSdlDecides, nullptr},
         {"8 channels", pcm_wav(16, 8, 22050, samples), kLoads, nullptr},
         {"16 channels", pcm_wav(16, 16, 22050, samples), kLoadsOnClassic, nullptr},
         // The converter's list of filters runs out at rates that depend on the format.
@@ -327,8 +329,9 @@ TEST_F(AUDIO, FilesThatWouldHurtSdlAreRefusedAndTheRestLoads) {
                 EXPECT_FALSE(loaded);
             }
             if (!loaded) {
-                // One line, and the slot as it was.
+                // One line with a reason, and the slot as it was.
                 EXPECT_EQ(1, std::count(said.begin(), said.end(), '\n')) << said;
+                EXPECT_EQ(std::string::npos, said.find(": \n")) << said;
                 EXPECT_EQ(before, sounds.data);
                 EXPECT_EQ(sounds.dlen, sounds.dpos.load());
             }
@@ -336,23 +339,79 @@ TEST_F(AUDIO, FilesThatWouldHurtSdlAreRefusedAndTheRestLoads) {
     }
 }
 
-TEST_F(AUDIO, FilesTooLargeForTheConverterAreRefusedUnread) {
-    // A sparse file of 2.2 GB: refused from its size, before a byte of it is read.
-    std::string path = dir_.file("huge.wav");
-    int fd = open(path.c_str(), O_CREAT | O_WRONLY, 0600);
-    ASSERT_GE(fd, 0);
-    Bytes header = pcm_wav(16, 2, 22050, noise(64, 1));
-    ASSERT_EQ(ssize_t(header.size()), write(fd, header.data(), header.size()));
-    ASSERT_EQ(0, ftruncate(fd, 2200000000));
-    close(fd);
-    testing::internal::CaptureStderr();
-    auto start = std::chrono::steady_clock::now();
-    play(path);
-    auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_EQ("Couldn't load " + path + ": file too large\n",
-              testing::internal::GetCapturedStderr());
-    EXPECT_LT(took, std::chrono::seconds(1)); // not read: reading it takes far longer
-    EXPECT_EQ(nullptr, sounds.data);
+namespace {
+
+// A sparse file of `size` bytes that starts with `head`.
+bool sparse_file(const std::string& path, const Bytes& head, off_t size) {
+    int fd = open(path.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0600);
+    if (fd < 0) return false;
+    bool written = write(fd, head.data(), head.size()) == ssize_t(head.size());
+    bool sized = ftruncate(fd, size) == 0;
+    return close(fd) == 0 && written && sized;
+}
+
+} // namespace
+
+TEST_F(AUDIO, FilesAreReadOnlyAsFarAsTheLoaderReads) {
+    // Each would take seconds to minutes, and gigabytes, to read whole.
+    Bytes claims_too_much = pcm_wav(16, 2, 22050, noise(64, 1));
+    set_u32(&claims_too_much, 40, 0x90000000); // the data chunk's length
+    const Bytes small = pcm_wav(16, 2, 22050, noise(64, 1));
+    std::string too_large = dir_.file("too-large.wav"), small_head = dir_.file("small-head.wav"),
+                not_wav = dir_.file("zeros.wav");
+    ASSERT_TRUE(sparse_file(too_large, claims_too_much, 2200000000));
+    ASSERT_TRUE(sparse_file(small_head, small, 2200000000));
+    ASSERT_TRUE(sparse_file(not_wav, {}, 100000000));
+    struct CASE {
+        const char* what;
+        std::string path;
+        bool loads;
+        const char* reason; // where refused, if the check refuses it
+    };
+    const CASE cases[] = {
+        {"a data chunk beyond what SDL can count", too_large, false, "file too large"},
+        {"2.2 GB after a small sound", small_head, true, nullptr},
+        {"100 MB of zeros", not_wav, false, nullptr},
+        {"an endless stream of zeros", "/dev/zero", false, nullptr},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.what);
+        empty_slot();
+        testing::internal::CaptureStderr();
+        auto start = std::chrono::steady_clock::now();
+        play(c.path);
+        auto took = std::chrono::steady_clock::now() - start;
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_LT(took, std::chrono::seconds(1));
+        EXPECT_EQ(c.loads, sounds.data != nullptr) << said;
+        if (c.loads) {
+            EXPECT_EQ(small.size() - 44, sounds.dlen);
+        } else if (c.reason) {
+            EXPECT_EQ("Couldn't load " + c.path + ": " + c.reason + "\n", said);
+        } else {
+            EXPECT_EQ(0u, said.rfind("Couldn't load " + c.path + ": ", 0)) << said;
+        }
+    }
+}
+
+TEST_F(AUDIO, AStreamWithoutAnEndLoadsTheSoundAtItsHead) {
+    // A pipe that goes on after the data chunk: the loader has read all it needs there.
+    std::signal(SIGPIPE, SIG_IGN);
+    const Bytes samples = noise(4000, 3);
+    const Bytes wav = pcm_wav(16, 2, 22050, samples);
+    int ends[2];
+    ASSERT_EQ(0, pipe(ends));
+    std::thread feeder([&] {
+        const Bytes zeros(65536, 0);
+        bool open = write(ends[1], wav.data(), wav.size()) == ssize_t(wav.size());
+        while (open)
+            open = write(ends[1], zeros.data(), zeros.size()) > 0;
+        close(ends[1]);
+    });
+    play("/dev/fd/" + std::to_string(ends[0]));
+    close(ends[0]);
+    feeder.join();
+    EXPECT_EQ(samples, slot_bytes());
 }
 
 TEST_F(AUDIO, ADirectoryCannotBeRead) {

@@ -6,11 +6,13 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <random>
 
 #include "audio.h"
 #include "audio_support.h"
 #include "test_support.h"
+#include "wav_check.h"
 #include "wav_files.h"
 
 namespace {
@@ -118,6 +120,36 @@ std::string without_sanitizer_notes(const std::string& said) {
 }
 
 } // namespace
+
+TEST(WavCheck, ReadsNoByteBeyondTheFile) {
+    // Each seed cut at every length, and each of its chunks cut at every length of its body up to
+    // 64 bytes, its length field saying so: the check and the loader's reach, each given exactly
+    // those bytes in a buffer of their own, past which a sanitizer or valgrind sees any read.
+    TEMP_DIR dir;
+    ASSERT_FALSE(dir.path.empty());
+    int files = 0;
+    for (const SEED& seed : make_seeds(dir.path)) {
+        std::vector<Bytes> cuts;
+        for (size_t length = 0; length <= seed.wav.size(); ++length)
+            cuts.emplace_back(seed.wav.begin(), seed.wav.begin() + length);
+        for (size_t chunk : chunk_offsets(seed.wav)) {
+            const std::uint32_t body = get_u32(seed.wav, chunk + 4);
+            for (std::uint32_t kept = 0; kept <= std::min<std::uint32_t>(body, 64); ++kept) {
+                if (chunk + 8 + kept > seed.wav.size()) break;
+                cuts.emplace_back(seed.wav.begin(), seed.wav.begin() + chunk + 8 + kept);
+                set_u32(&cuts.back(), chunk + 4, kept);
+            }
+        }
+        for (const Bytes& cut : cuts) {
+            std::unique_ptr<Uint8[]> exact(new Uint8[cut.size()]);
+            std::copy(cut.begin(), cut.end(), exact.get());
+            wav_problem(exact.get(), cut.size());
+            wav_length_read(exact.get(), cut.size());
+            ++files;
+        }
+    }
+    EXPECT_GT(files, 5000);
+}
 
 TEST(WavFuzz, MalformedFilesNeverHurtTheSlot) {
     TEMP_DIR dir;

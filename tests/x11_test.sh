@@ -2,6 +2,8 @@
 # The demo in a real X11 window, run by xvfb-run: the window has the expected size and Escape
 # ends the program with status 0. With SDL12_EXPECTED_DIR set, the demo must have loaded SDL 1.2
 # from that folder.
+# With X11_TEST_STDERR=closed the demo starts with its standard error closed and its sound on
+# whatever SDL finds, so that the sound library may complain on it.
 # usage: x11_test.sh WIDTHxHEIGHT COMMAND...
 set -u
 want=$1
@@ -11,9 +13,13 @@ for _ in $(seq 100); do
     xdpyinfo >/dev/null 2>&1 && break
     sleep 0.1
 done
-SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$@" &
+if [ "${X11_TEST_STDERR:-}" = closed ]; then
+    SDL_VIDEODRIVER=x11 "$@" 2>&- &
+else
+    SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$@" &
+fi
 pid=$!
-trap 'kill $pid 2>/dev/null' EXIT
+trap 'kill -9 $pid 2>/dev/null' EXIT
 
 window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1)
 if [ -z "$window" ]; then

@@ -30,7 +30,7 @@ void init_audio();
 void mixaudio(void* userdata, Uint8* stream, int length);
 
 // Loads a WAV file into the slot, converted to the device format, unless a sound is still
-// playing. Only one thread may call it. The file is read whole first, so that pipes load too, and
-// refused where it would hurt SDL 1.2 (wav_check.h). A failure prints one line on standard error
-// and leaves the slot as it was.
+// playing. Only one thread may call it. The file is read first, as far as SDL's loader would read
+// it, so that pipes load too, and refused where it would hurt SDL 1.2 (wav_check.h). A failure
+// prints one line on standard error and leaves the slot as it was.
 void PlaySoundA(char* path);

@@ -1,12 +1,11 @@
 #include "audio.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
 #include "wav_check.h"
@@ -17,9 +16,12 @@ namespace {
 // nothing allocated and `why` saying what went wrong.
 bool convert_to_device_format(const SDL_AudioSpec& wav_format, const Uint8* wav, Uint32 wav_length,
                               SDL_AudioCVT* cvt, const char** why) {
+    SDL_ClearError();
     if (SDL_BuildAudioCVT(cvt, wav_format.format, wav_format.channels, wav_format.freq,
                           kAudioFormat, kAudioChannels, kAudioRate) < 0) {
-        *why = SDL_GetError();
+        // SDL 1.2.15 gives no reason for channel counts it cannot convert.
+        *why = *SDL_GetError() ? SDL_GetError()
+                               : "SDL 1.2 cannot change the rate of sound with this many channels";
         return false;
     }
     std::uint64_t size = static_cast<std::uint64_t>(wav_length) * cvt->len_mult;
@@ -43,26 +45,27 @@ bool convert_to_device_format(const SDL_AudioSpec& wav_format, const Uint8* wav,
     return true;
 }
 
-// Reads the whole file at `path`, as SDL opens it, into `file`; returns why it cannot, or null. A
-// file larger than INT_MAX bytes is refused, before it is read wherever its size is known: SDL
-// 1.2's streams and its converter count bytes in an int.
-const char* read_whole_file(const char* path, std::vector<Uint8>* file) {
-    const char* too_large = "file too large";
-    std::error_code no_size;
-    std::uintmax_t size = std::filesystem::file_size(path, no_size);
-    if (!no_size && size > INT_MAX) return too_large;
+// Reads the file at `path`, as SDL opens it, into `file`, as far as the loader would read it
+// (wav_length_read): a file that is no WAV ends after its header, and a stream without an end
+// after the data chunk. Returns why it cannot, or null. More than INT_MAX bytes are refused
+// before they are read: SDL 1.2's streams and its converter count bytes in an int.
+const char* read_what_the_loader_reads(const char* path, std::vector<Uint8>* file) {
     SDL_RWops* stream = SDL_RWFromFile(path, "rb");
     if (!stream) return SDL_GetError();
-    if (!no_size) file->reserve(size);
     // SDL reports a failed read only through its error text.
     SDL_ClearError();
-    Uint8 block[1 << 16];
     const char* problem = nullptr;
-    for (int got; !problem && (got = SDL_RWread(stream, block, 1, sizeof block)) > 0;) {
-        if (file->size() + got > INT_MAX)
-            problem = too_large;
-        else
-            file->insert(file->end(), block, block + got);
+    Uint8 block[1 << 16];
+    for (std::size_t wanted = wav_length_read(file->data(), 0); file->size() < wanted;
+         wanted = wav_length_read(file->data(), file->size())) {
+        if (wanted > INT_MAX) {
+            problem = "file too large";
+            break;
+        }
+        const std::size_t ask = std::min(sizeof block, wanted - file->size());
+        const int got = SDL_RWread(stream, block, 1, static_cast<int>(ask));
+        if (got <= 0) break; // the end of the file, or a failure that SDL's error tells
+        file->insert(file->end(), block, block + got);
     }
     if (!problem && *SDL_GetError()) problem = SDL_GetError();
     SDL_RWclose(stream);
@@ -77,7 +80,7 @@ void PlaySoundA(char* path) {
     // The file is read once and both checked and loaded from memory: so a pipe loads like a file,
     // and the bytes checked are the bytes loaded.
     std::vector<Uint8> file;
-    const char* problem = read_whole_file(path, &file);
+    const char* problem = read_what_the_loader_reads(path, &file);
     if (!problem) problem = wav_problem(file.data(), file.size());
     if (problem) {
         std::fprintf(stderr, "Couldn't load %s: %s\n", path, problem);

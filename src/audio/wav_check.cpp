@@ -58,9 +58,11 @@ struct WAV_FORMAT {
     Uint16 samples_per_block; // ADPCM
 };
 
+// The fields that the chunk holds; the others stay 0.
 WAV_FORMAT read_format(const CHUNK& fmt) {
     const Uint8* f = fmt.body;
-    WAV_FORMAT format = {le16(f), 0, 0, 0, 0, 0};
+    WAV_FORMAT format = {};
+    if (fmt.length >= 2) format.encoding = le16(f);
     if (fmt.length >= 16) {
         format.channels = le16(f + 2);
         format.rate = le32(f + 4);
@@ -201,16 +203,42 @@ int converter_filters(Uint16 format, Uint8 channels, int rate) {
     return filters;
 }
 
+bool is_riff_wave(const Uint8* file, std::size_t size, std::size_t* at) {
+    // The loader takes "RIFF", a length and "WAVE", or any 4 bytes and "WAVE".
+    *at = 8;
+    if (le32(file + 4) == fourcc("WAVE")) return true;
+    *at = 12;
+    return size >= 12 && le32(file) == fourcc("RIFF") && le32(file + 8) == fourcc("WAVE");
+}
+
 } // namespace
+
+std::size_t wav_length_read(const Uint8* file, std::size_t size) {
+    std::size_t at;
+    if (size < 12) return 12;
+    if (!is_riff_wave(file, size, &at)) return at; // refused after its header
+    bool format_read = false;
+    for (;;) {
+        if (size - at < 8) return at + 8;
+        CHUNK chunk = {le32(file + at), le32(file + at + 4), file + at + 8};
+        const std::size_t end = at + 8 + std::size_t(chunk.length);
+        // The loader cannot read an empty body, and needs the whole of any other.
+        if (chunk.length == 0 || end > size) return chunk.length ? end : at + 8;
+        if (format_read && chunk.magic == fourcc("data")) return end; // all it reads
+        if (!format_read && chunk.magic != fourcc("fact") && chunk.magic != fourcc("LIST")) {
+            // The format chunk, or the loader gives up; as it does on a format it refuses.
+            if (chunk.magic != fourcc("fmt ")) return end;
+            if (judge_format(chunk, read_format(chunk)) != kAccepted) return end;
+            format_read = true;
+        }
+        at = end;
+    }
+}
 
 const char* wav_problem(const Uint8* file, std::size_t size) {
     if (size < 8) return kTruncated;
-    std::size_t at = 8;
-    if (le32(file + 4) != fourcc("WAVE")) {
-        if (size < 12) return kTruncated;
-        at = 12;
-        if (le32(file) != fourcc("RIFF") || le32(file + 8) != fourcc("WAVE")) return nullptr;
-    }
+    std::size_t at;
+    if (!is_riff_wave(file, size, &at)) return size < 12 ? kTruncated : nullptr;
     CHUNK fmt;
     READ read;
     do {

@@ -10,3 +10,8 @@
 // goes through the file as the loader and the converter will and returns why they must not have
 // it, or null: also for files that SDL refuses safely by itself, which it is left to do.
 const char* wav_problem(const Uint8* file, std::size_t size);
+
+// How much of a file the loader reads, given its first `size` bytes: where it would stop, which
+// may lie beyond them, and then it would read on. It stops after a header that is not RIFF WAVE,
+// at a chunk it refuses, and at the end of the data chunk; a file is needed no further.
+std::size_t wav_length_read(const Uint8* file, std::size_t size);

@@ -7,6 +7,11 @@
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #endif
 
 #include "audio.h"
@@ -23,6 +28,18 @@ struct PROGRAM {
     int quit;
     long frames; // drawn so far
 };
+
+#if !defined(__EMSCRIPTEN__)
+// A program started with a standard descriptor closed hands its number to the next file it opens:
+// to the X connection, say, into which the sound library's complaints on standard error would then
+// go, and the server's answers never come. So each one closed is opened on /dev/null, the lowest
+// free number being the one taken.
+void open_standard_descriptors() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) open("/dev/null", fd ? O_WRONLY : O_RDONLY);
+    }
+}
+#endif
 
 bool is_quit_request(const SDL_Event& event) {
     return event.type == SDL_QUIT ||
@@ -56,6 +73,9 @@ void run_on_the_web(void* program_pointer) {
 } // namespace
 
 int WinMain(void* /*instance*/, void* /*previous*/, char* /*command_line*/, int /*show*/) {
+#if !defined(__EMSCRIPTEN__)
+    open_standard_descriptors();
+#endif
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0) {
         std::fprintf(stderr, "demo: cannot start SDL video and audio: %s\n", SDL_GetError());
         return 1;
