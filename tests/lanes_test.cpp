@@ -94,6 +94,14 @@ void Lanes_EachOperationIsTheDoubleOneInEveryLane() {
             no_lane(), [](double, double) { return false; }, "no_lane");
         for (int l = 0; l < kLaneCount; ++l)
             ASSERT_TRUE(same_value(a[l], lane(x, l))) << "lane " << l;
+        double compressed[kLaneCount];
+        const unsigned kept = lane_bits(x < y);
+        ASSERT_EQ(__builtin_popcount(kept), compress_store(compressed, x < y, x));
+        for (int l = 0, n = 0; l < kLaneCount; ++l) {
+            if (kept >> l & 1) {
+                ASSERT_TRUE(same_value(a[l], compressed[n++])) << "kept lane " << l;
+            }
+        }
         ASSERT_EQ(lane_bits(x < y) != 0, any_lane(x < y));
         ASSERT_EQ(lane_bits(x < y) == (1u << kLaneCount) - 1, every_lane(x < y));
     }

@@ -17,133 +17,123 @@ namespace FAST_TARGET {
 #include "target_kernels.h"
 
 void find_candidates(const FRAME_SHADING& s, const CHAINED_ROWS& chained, int row,
-                     unsigned candidates[kRowRuns]) {
+                     unsigned runs_of_sphere[kSphereCount]) {
     const SCREEN_PLANE& plane = screen_plane();
     const double py = plane.dy[row_y(row)];
-    const double* length = &chained.length[chained.at(row * kScreenWidth)];
-    const double* dz = &chained.dz[chained.at(row * kScreenWidth)];
-    // Each run's range of z, recovered as dz times the length, and its least squared length; the
-    // same for the whole row. A run with a NaN gets NaN bounds, which sort nothing out, as do the
-    // slots past the last run.
-    alignas(64) double z_lo[kRowRunSlots], z_hi[kRowRunSlots], length_squared_lo[kRowRunSlots];
-    std::fill(z_lo + kRowRuns, z_lo + kRowRunSlots, NAN);
-    std::fill(z_hi + kRowRuns, z_hi + kRowRunSlots, NAN);
-    std::fill(length_squared_lo + kRowRuns, length_squared_lo + kRowRunSlots, NAN);
-    double row_lo = INFINITY, row_hi = -INFINITY, row_squared = INFINITY;
-    bool row_unordered = false;
-    for (int r = 0; r < kRowRuns; ++r) {
-        LANES lo = broadcast(INFINITY), hi = broadcast(-INFINITY), squared = broadcast(INFINITY);
-        LANE_MASK ordered = lo == lo;
-        for (int x = r * kRunPixels; x < (r + 1) * kRunPixels; x += kLaneCount) {
-            LANES l = load_lanes(length + x);
-            LANES z = load_lanes(dz + x) * l; // NaN if dz or the length is
-            lo = lesser(lo, z);
-            hi = greater(hi, z);
-            squared = lesser(squared, l * l);
-            ordered &= z == z;
-        }
-        if (every_lane(ordered)) {
-            z_lo[r] = least(lo), z_hi[r] = greatest(hi), length_squared_lo[r] = least(squared);
-            row_lo = lesser(row_lo, z_lo[r]);
-            row_hi = greater(row_hi, z_hi[r]);
-            row_squared = lesser(row_squared, length_squared_lo[r]);
-        } else {
-            row_unordered = true;
-            z_lo[r] = z_hi[r] = length_squared_lo[r] = NAN;
-        }
-    }
-    if (row_unordered) row_lo = row_hi = row_squared = NAN;
-    const RAY_BOUNDS<double> whole_row = {plane.dx[0], plane.dx[kScreenWidth - 1], row_lo, row_hi,
-                                          row_squared};
-    std::fill(candidates, candidates + kRowRuns, 0u);
+    const RUN_BOUNDS& runs = chained.run_bounds(row);
+    const RAY_BOUNDS<double> whole_row = {plane.dx[0], plane.dx[kScreenWidth - 1], runs.row_z_lo,
+                                          runs.row_z_hi, runs.row_length_squared_lo};
     for (int i = 0; i < kSphereCount; ++i) {
+        runs_of_sphere[i] = 0;
         if (misses_surely(s, i, whole_row, py)) continue;
         for (int r = 0; r < kRowRuns; r += kLaneCount) {
-            RAY_BOUNDS<LANES> runs = {load_lanes(&plane.run_dx_lo[r]),
-                                      load_lanes(&plane.run_dx_hi[r]), load_lanes(&z_lo[r]),
-                                      load_lanes(&z_hi[r]), load_lanes(&length_squared_lo[r])};
-            unsigned misses = lane_bits(misses_surely(s, i, runs, py));
-            for (int l = 0; l < kLaneCount && r + l < kRowRuns; ++l)
-                candidates[r + l] |= (~misses >> l & 1u) << i;
+            RAY_BOUNDS<LANES> bounds = {load_lanes(&plane.run_dx_lo[r]),
+                                        load_lanes(&plane.run_dx_hi[r]), load_lanes(&runs.z_lo[r]),
+                                        load_lanes(&runs.z_hi[r]),
+                                        load_lanes(&runs.length_squared_lo[r])};
+            runs_of_sphere[i] |= (~lane_bits(misses_surely(s, i, bounds, py)) & kEveryLane) << r;
         }
+        runs_of_sphere[i] &= (1u << kRowRuns) - 1;
     }
 }
 
-void cast_camera_rays(const FRAME_SHADING& s, const CHAINED_ROWS& chained, int row, int first,
-                      unsigned candidates, STRUCK_PIXELS* struck) {
+namespace {
+
+// The runs of a row whose rays are cast together, a sphere at a time over all their vectors: the
+// square roots of that many vectors follow one another instead of each waiting for the last, and
+// their values still fit the registers, mostly.
+constexpr int kVectorsAtOnce = 8;
+constexpr int kRunVectors = kRunPixels / kLaneCount;
+constexpr int kRunsAtOnce = kVectorsAtOnce / kRunVectors > 1 ? kVectorsAtOnce / kRunVectors : 1;
+constexpr int kGroupVectors = kRunsAtOnce * kRunVectors;
+
+// Casts the rays of `count` runs, listed in `runs`, in ascending order.
+void cast_run_group(const FRAME_SHADING& s, const CHAINED_ROWS& chained, int row, const int* runs,
+                    int count, const unsigned runs_of_sphere[kSphereCount], STRUCK_PIXELS* struck) {
     const SCREEN_PLANE& plane = screen_plane();
-    const int p = chained.at(row * kScreenWidth + first);
+    const int p = chained.at(row * kScreenWidth);
     const double py = plane.dy[row_y(row)];
     // The unit directions, as normalize_ray leaves them: the chain has divided z, and x and y are
-    // divided by the length it kept.
-    LANES ux[kRunVectors], uy[kRunVectors], uz[kRunVectors];
-    for (int k = 0; k < kRunVectors; ++k) {
-        ux[k] = load_lanes(&plane.dx[first + k * kLaneCount]);
+    // divided by the length it kept; and the nearest hit so far: distance, sphere and root.
+    LANES ux[kGroupVectors], uy[kGroupVectors], uz[kGroupVectors];
+    LANES best_distance[kGroupVectors], nearest[kGroupVectors], root[kGroupVectors];
+    const int vectors = count * kRunVectors;
+    for (int k = 0; k < vectors; ++k) {
+        const int x = runs[k / kRunVectors] * kRunPixels + k % kRunVectors * kLaneCount;
+        ux[k] = load_lanes(&plane.dx[x]);
         uy[k] = broadcast(py);
-        normalize_xy(load_lanes(&chained.length[p + k * kLaneCount]), &ux[k], &uy[k]);
-        uz[k] = load_lanes(&chained.dz[p + k * kLaneCount]);
-    }
-    // The nearest hit so far: its distance, sphere and root. (Not started at 0, which compilers
-    // clear with a block store that is slow for so few bytes.)
-    LANES best_distance[kRunVectors], nearest[kRunVectors], root[kRunVectors];
-    for (int k = 0; k < kRunVectors; ++k) {
+        normalize_xy(load_lanes(&chained.length[p + x]), &ux[k], &uy[k]);
+        uz[k] = load_lanes(&chained.dz[p + x]);
         best_distance[k] = root[k] = broadcast(kNoHitDistance);
         nearest[k] = broadcast(-1);
     }
     for (int i = 0; i < kSphereCount; ++i) {
-        if (!(candidates >> i & 1)) continue;
         const LANES ox = broadcast(s.camera_x[i]), oy = broadcast(s.camera_y[i]);
         const LANES oz = broadcast(s.camera_z[i]), q = broadcast(s.camera_q[i]);
-        LANES b[kRunVectors], d[kRunVectors];
-        unsigned crossing = 0; // bit k: some lane of vector k crosses the sphere
-        for (int k = 0; k < kRunVectors; ++k) {
-            b[k] = quadratic_b(ox, oy, oz, ux[k], uy[k], uz[k]);
-            d[k] = discriminant(b[k], q);
-            crossing |= unsigned(any_lane(crosses_sphere(d[k]))) << k;
+        // The vectors that cross the sphere in some lane, and their b and discriminant.
+        int crossing[kGroupVectors];
+        LANES b[kGroupVectors], d[kGroupVectors];
+        int crossings = 0;
+        for (int k = 0; k < vectors; ++k) {
+            if (!(runs_of_sphere[i] >> runs[k / kRunVectors] & 1)) continue;
+            b[crossings] = quadratic_b(ox, oy, oz, ux[k], uy[k], uz[k]);
+            d[crossings] = discriminant(b[crossings], q);
+            if (any_lane(crosses_sphere(d[crossings]))) crossing[crossings++] = k;
         }
-        // Roots first, then distances: the square roots of different vectors then follow one
-        // another instead of each waiting for the last.
-        LANES t[kRunVectors];
-        LANE_MASK usable[kRunVectors];
-        for (unsigned left = crossing; left; left &= left - 1) {
-            const int k = __builtin_ctz(left);
+        // Roots first, then distances, each a run of independent square roots.
+        LANES t[kGroupVectors];
+        LANE_MASK usable[kGroupVectors];
+        for (int c = 0; c < crossings; ++c) {
             LANE_MASK equal;
-            t[k] = choose_root(b[k], d[k], &equal, &usable[k]);
+            t[c] = choose_root(b[c], d[c], &equal, &usable[c]);
         }
-        for (unsigned left = crossing; left; left &= left - 1) {
-            const int k = __builtin_ctz(left);
+        for (int c = 0; c < crossings; ++c) {
+            const int k = crossing[c];
             // A lane whose discriminant does not cross computed NaN or worse, and the mask drops
             // it.
-            LANES x = along_ray(s.camera.x, t[k], ux[k]), y = along_ray(s.camera.y, t[k], uy[k]);
-            LANES z = along_ray(s.camera.z, t[k], uz[k]);
+            LANES x = along_ray(s.camera.x, t[c], ux[k]), y = along_ray(s.camera.y, t[c], uy[k]);
+            LANES z = along_ray(s.camera.z, t[c], uz[k]);
             // point_distance from (0, 0, 0) to the point: (0 - x) squared is x * x exactly.
             LANES distance = vector_length(x, y, z);
             LANE_MASK nearer =
-                replaces_nearest(crosses_sphere(d[k]) & usable[k], distance, best_distance[k]);
+                replaces_nearest(crosses_sphere(d[c]) & usable[c], distance, best_distance[k]);
             best_distance[k] = select(nearer, distance, best_distance[k]);
             nearest[k] = select(nearer, broadcast(i), nearest[k]);
-            root[k] = select(nearer, t[k], root[k]);
+            root[k] = select(nearer, t[c], root[k]);
         }
     }
-    for (int k = 0; k < kRunVectors; ++k) {
-        unsigned shaded = lane_bits(is_shaded(best_distance[k]));
-        if (!shaded) continue;
+    for (int k = 0; k < vectors; ++k) {
+        const LANE_MASK shaded = is_shaded(best_distance[k]);
+        if (!any_lane(shaded)) continue;
+        const int first_x = runs[k / kRunVectors] * kRunPixels + k % kRunVectors * kLaneCount;
         // The nearest hit point, as intersect_ray_sphere computes it from its root.
-        double x[kLaneCount], y[kLaneCount], z[kLaneCount], sphere[kLaneCount];
-        store_lanes(x, along_ray(s.camera.x, root[k], ux[k]));
-        store_lanes(y, along_ray(s.camera.y, root[k], uy[k]));
-        store_lanes(z, along_ray(s.camera.z, root[k], uz[k]));
-        store_lanes(sphere, nearest[k]);
-        for (; shaded; shaded &= shaded - 1) {
-            const int l = __builtin_ctz(shaded);
-            const int n = struck->count++;
-            struck->x[n] = first + k * kLaneCount + l;
-            struck->sphere[n] = static_cast<int>(sphere[l]);
-            struck->hit_x[n] = x[l];
-            struck->hit_y[n] = y[l];
-            struck->hit_z[n] = z[l];
+        const int n = struck->count;
+        compress_store(&struck->x[n], shaded, load_lanes(&screen_plane().column[first_x]));
+        compress_store(&struck->sphere[n], shaded, nearest[k]);
+        compress_store(&struck->hit_x[n], shaded, along_ray(s.camera.x, root[k], ux[k]));
+        compress_store(&struck->hit_y[n], shaded, along_ray(s.camera.y, root[k], uy[k]));
+        struck->count +=
+            compress_store(&struck->hit_z[n], shaded, along_ray(s.camera.z, root[k], uz[k]));
+    }
+}
+
+} // namespace
+
+void cast_camera_rays(const FRAME_SHADING& s, const CHAINED_ROWS& chained, int row,
+                      const unsigned runs_of_sphere[kSphereCount], STRUCK_PIXELS* struck) {
+    unsigned any_run = 0;
+    for (int i = 0; i < kSphereCount; ++i)
+        any_run |= runs_of_sphere[i];
+    int runs[kRunsAtOnce];
+    int count = 0;
+    for (unsigned left = any_run; left; left &= left - 1) {
+        runs[count++] = __builtin_ctz(left);
+        if (count == kRunsAtOnce) {
+            cast_run_group(s, chained, row, runs, count, runs_of_sphere, struck);
+            count = 0;
         }
     }
+    if (count) cast_run_group(s, chained, row, runs, count, runs_of_sphere, struck);
 }
 
 } // namespace FAST_TARGET

@@ -2,6 +2,7 @@
 #include "target.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "kernels.h"
 #include "raycast.h"
@@ -15,91 +16,146 @@ namespace FAST_TARGET {
 namespace {
 
 // Vectors of segments that chain side by side: each step of one waits for its last, and the
-// others fill the divider meanwhile.
-constexpr int kChains = kSegmentsPerBatch / kLaneCount;
-static_assert(kSegmentsPerBatch % kLaneCount == 0, "batches of whole vectors");
+// others fill the divider meanwhile. Three keep it busy where a vector's square root and
+// division take about a third of their latency to issue, four leave room; more would only
+// crowd the registers.
+constexpr int kChains = std::min(4, kSegmentsPerBatch / kLaneCount);
+constexpr int kGroupSegments = kChains * kLaneCount;
+static_assert(kSegmentsPerBatch % kGroupSegments == 0, "batches of whole groups of vectors");
 
-// The segments of a batch: lane l of chain c runs segment first + c * kLaneCount + l.
-struct BATCH {
+// Segments that chain together: lane l of chain c runs segment first + c * kLaneCount + l.
+struct GROUP {
     int first_row[kChains][kLaneCount];
     LANES dz[kChains];
 };
 
 // dy^2 of each lane's row `offset` rows after its segment's first; rows before the picture, which
 // only segment 0's unused warm-up reaches, read row 0.
-void lane_dy_squared(const BATCH& batch, int offset, LANES dy_squared[kChains]) {
+void lane_dy_squared(const GROUP& group, int offset, LANES dy_squared[kChains]) {
     const SCREEN_PLANE& plane = screen_plane();
     for (int c = 0; c < kChains; ++c) {
         double rows[kLaneCount];
         for (int l = 0; l < kLaneCount; ++l)
-            rows[l] = plane.dy_squared[row_y(std::max(0, batch.first_row[c][l] + offset))];
+            rows[l] = plane.dy_squared[row_y(std::max(0, group.first_row[c][l] + offset))];
         dy_squared[c] = load_lanes(rows);
     }
 }
 
 // Each lane's z, into `to` at the lane's segment.
-void store_segment_dz(const BATCH& batch, int first_segment, double* to) {
+void store_segment_dz(const GROUP& group, int first_segment, double* to) {
     for (int c = 0; c < kChains; ++c)
-        store_lanes(to + first_segment + c * kLaneCount, batch.dz[c]);
+        store_lanes(to + first_segment + c * kLaneCount, group.dz[c]);
 }
 
-} // namespace
-
-void chain_segment_batch(CHAINED_ROWS* rows, int batch_index, int warm_up, double frame_dz,
-                         SEGMENT_ENDS* ends) {
+// Chains the group of segments from `first_segment` on into the rows of its window, each from the
+// guess `warm_up` pixels before its first pixel, segment 0 from `frame_dz`, with the bounds of
+// every run.
+void chain_group(CHAINED_ROWS* rows, int first_segment, int warm_up, double frame_dz,
+                 SEGMENT_ENDS* ends) {
     const SCREEN_PLANE& plane = screen_plane();
-    const int first_segment = batch_index * kSegmentsPerBatch;
     // Every segment starts at the beginning of a row, so all lanes are at the same column.
     const int lead_rows = (warm_up + kScreenWidth - 1) / kScreenWidth;
     const int first_x = lead_rows * kScreenWidth - warm_up;
 
-    rows->first_row = batch_index * kBatchRows;
-    BATCH batch;
+    GROUP group;
     LANES dy_squared[kChains];
     for (int c = 0; c < kChains; ++c)
         for (int l = 0; l < kLaneCount; ++l)
-            batch.first_row[c][l] = (first_segment + c * kLaneCount + l) * kSegmentRows;
+            group.first_row[c][l] = (first_segment + c * kLaneCount + l) * kSegmentRows;
     // The guess: the chain's fixed point for the first pixel of the warm-up.
-    lane_dy_squared(batch, -lead_rows, dy_squared);
+    lane_dy_squared(group, -lead_rows, dy_squared);
     for (int c = 0; c < kChains; ++c)
-        batch.dz[c] = square_root(1 - (plane.dx_squared[first_x] + dy_squared[c]));
+        group.dz[c] = square_root(1 - (plane.dx_squared[first_x] + dy_squared[c]));
 
     for (int offset = -lead_rows; offset < 0; ++offset) {
-        lane_dy_squared(batch, offset, dy_squared);
+        lane_dy_squared(group, offset, dy_squared);
         for (int x = offset == -lead_rows ? first_x : 0; x < kScreenWidth; ++x) {
             for (int c = 0; c < kChains; ++c)
-                normalize_z(plane.dx_squared[x] + dy_squared[c], &batch.dz[c]);
+                normalize_z(plane.dx_squared[x] + dy_squared[c], &group.dz[c]);
         }
     }
 
     if (first_segment == 0) {
         double dz[kLaneCount];
-        store_lanes(dz, batch.dz[0]);
+        store_lanes(dz, group.dz[0]);
         dz[0] = frame_dz;
-        batch.dz[0] = load_lanes(dz);
+        group.dz[0] = load_lanes(dz);
     }
-    store_segment_dz(batch, first_segment, ends->entry_dz);
+    store_segment_dz(group, first_segment, ends->entry_dz);
 
+    const LANES infinity = broadcast(INFINITY), minus_infinity = broadcast(-INFINITY);
+    const LANES nan = broadcast(NAN);
     for (int offset = 0; offset < kSegmentRows; ++offset) {
-        lane_dy_squared(batch, offset, dy_squared);
+        lane_dy_squared(group, offset, dy_squared);
         int row_start[kChains][kLaneCount];
+        RUN_BOUNDS* run_bounds[kChains][kLaneCount];
         for (int c = 0; c < kChains; ++c)
-            for (int l = 0; l < kLaneCount; ++l)
-                row_start[c][l] = rows->at((batch.first_row[c][l] + offset) * kScreenWidth);
-        for (int x = 0; x < kScreenWidth; ++x) {
+            for (int l = 0; l < kLaneCount; ++l) {
+                const int row = group.first_row[c][l] + offset;
+                row_start[c][l] = rows->at(row * kScreenWidth);
+                run_bounds[c][l] = &rows->run_bounds(row);
+            }
+        RUN_EXTENT<LANES, LANE_MASK> whole_row[kChains];
+        for (int c = 0; c < kChains; ++c)
+            whole_row[c] = {infinity, minus_infinity, infinity, infinity == infinity};
+        for (int run = 0; run < kRowRuns; ++run) {
+            RUN_EXTENT<LANES, LANE_MASK> extent[kChains];
+            for (int c = 0; c < kChains; ++c)
+                extent[c] = {infinity, minus_infinity, infinity, infinity == infinity};
+            for (int x = run * kRunPixels; x < (run + 1) * kRunPixels; ++x) {
+                for (int c = 0; c < kChains; ++c) {
+                    const LANES entered = group.dz[c];
+                    LANES length = normalize_z(plane.dx_squared[x] + dy_squared[c], &group.dz[c]);
+                    extent[c].extend(entered, length);
+                    double lengths[kLaneCount], dz[kLaneCount];
+                    store_lanes(lengths, length);
+                    store_lanes(dz, group.dz[c]);
+                    for (int l = 0; l < kLaneCount; ++l) {
+                        rows->length[row_start[c][l] + x] = lengths[l];
+                        rows->dz[row_start[c][l] + x] = dz[l];
+                    }
+                }
+            }
             for (int c = 0; c < kChains; ++c) {
-                LANES length = normalize_z(plane.dx_squared[x] + dy_squared[c], &batch.dz[c]);
-                double lengths[kLaneCount], dz[kLaneCount];
-                store_lanes(lengths, length);
-                store_lanes(dz, batch.dz[c]);
+                whole_row[c].merge(extent[c]);
+                LANES lo, hi, squared_lo;
+                extent[c].bounds(nan, &lo, &hi, &squared_lo);
+                double lo_of[kLaneCount], hi_of[kLaneCount], squared_lo_of[kLaneCount];
+                store_lanes(lo_of, lo);
+                store_lanes(hi_of, hi);
+                store_lanes(squared_lo_of, squared_lo);
                 for (int l = 0; l < kLaneCount; ++l) {
-                    rows->length[row_start[c][l] + x] = lengths[l];
-                    rows->dz[row_start[c][l] + x] = dz[l];
+                    run_bounds[c][l]->z_lo[run] = lo_of[l];
+                    run_bounds[c][l]->z_hi[run] = hi_of[l];
+                    run_bounds[c][l]->length_squared_lo[run] = squared_lo_of[l];
                 }
             }
         }
+        for (int c = 0; c < kChains; ++c) {
+            LANES lo, hi, squared_lo;
+            whole_row[c].bounds(nan, &lo, &hi, &squared_lo);
+            double lo_of[kLaneCount], hi_of[kLaneCount], squared_lo_of[kLaneCount];
+            store_lanes(lo_of, lo);
+            store_lanes(hi_of, hi);
+            store_lanes(squared_lo_of, squared_lo);
+            for (int l = 0; l < kLaneCount; ++l) {
+                run_bounds[c][l]->row_z_lo = lo_of[l];
+                run_bounds[c][l]->row_z_hi = hi_of[l];
+                run_bounds[c][l]->row_length_squared_lo = squared_lo_of[l];
+            }
+        }
     }
-    store_segment_dz(batch, first_segment, ends->exit_dz);
+    store_segment_dz(group, first_segment, ends->exit_dz);
+}
+
+} // namespace
+
+void chain_segment_batch(CHAINED_ROWS* rows, int batch, int warm_up, double frame_dz,
+                         SEGMENT_ENDS* ends) {
+    rows->first_row = batch * kBatchRows;
+    for (int first = batch * kSegmentsPerBatch; first < (batch + 1) * kSegmentsPerBatch;
+         first += kGroupSegments)
+        chain_group(rows, first, warm_up, frame_dz, ends);
     ends->chained_by = &kernels;
 }
 

@@ -19,10 +19,14 @@ namespace {
 
 // rasterbar_color and the packing for the pixels [first, end) of screen row y, all of one shade
 // whose pattern is kPattern.
+// The format and the angle are taken out of the shading first: the pixels written could be the
+// shading's own bytes, as far as the compiler knows, which would keep it from vectorising the loop.
 template <RASTERBAR_PATTERN kPattern>
 void color_span(const FRAME_SHADING& s, RGB shade, int y, int first, int end, std::uint32_t* out) {
+    const PIXEL_FORMAT format = s.format;
+    const int frame_angle = s.frame_angle;
     for (int x = first; x < end; ++x)
-        out[x] = map_pixel(s.format, pattern_color(kPattern, shade, x, y, s.frame_angle));
+        out[x] = map_pixel(format, pattern_color(kPattern, shade, x, y, frame_angle));
 }
 
 // color_span for each pattern, indexed by it.
@@ -40,8 +44,9 @@ void color_background_bars(const FRAME_SHADING& s, int y, std::uint32_t* out) {
     std::uint16_t red[kScreenWidth];
     for (std::uint16_t x = 0; x < kScreenWidth; ++x)
         red[x] = background_red(x, row_and_angle);
+    const PIXEL_FORMAT format = s.format;
     for (int x = 0; x < kScreenWidth; ++x)
-        out[x] = map_pixel(s.format, background_bars(red[x]));
+        out[x] = map_pixel(format, background_bars(red[x]));
 }
 
 } // namespace
@@ -52,25 +57,27 @@ void color_row(const FRAME_SHADING& s, int y, const STRUCK_PIXELS& struck, std::
     } else {
         kColorSpans[s.black_pattern](s, s.black, y, 0, kScreenWidth, out);
     }
-    // The struck pixels, a span of neighbours with one shade at a time.
+    // The struck pixels, a span of neighbours with one shade at a time: of one key.
     for (int i = 0, end; i < struck.count; i = end) {
-        const int sphere = struck.sphere[i];
-        const bool blocked = struck.blocked[i];
-        for (end = i + 1; end < struck.count && struck.x[end] == struck.x[i] + (end - i) &&
-                          struck.sphere[end] == sphere && struck.blocked[end] == blocked;)
+        const double span_key = struck.span_key[i];
+        for (end = i + 1; end < struck.count && struck.span_key[end] == span_key;)
             ++end;
+        const int key = static_cast<int>(span_key);
+        const int sphere = key % kKeyPlace / kKeySphere;
+        const bool blocked = key % kKeySphere;
         RASTERBAR_PATTERN pattern = blocked ? s.shadowed_pattern[sphere] : s.lit_pattern[sphere];
         RGB shade = blocked ? s.shadowed[sphere] : s.lit[sphere];
-        kColorSpans[pattern](s, shade, y, struck.x[i], struck.x[i] + (end - i), out);
+        const int x = static_cast<int>(struck.x[i]);
+        kColorSpans[pattern](s, shade, y, x, x + (end - i), out);
     }
-    // scroller_invert, with the wave of each step and the strip column of each x looked up.
-    for (int k = 0; k < kWaveSteps; ++k) {
-        const int scroller_y = wave_row(s.wave[k], y);
-        if (!is_glyph_row(scroller_y)) continue;
-        for (int x = k * kWaveStepWidth; x < (k + 1) * kWaveStepWidth; ++x)
-            if (is_set_cell(s.strip_columns[x], scroller_y))
-                out[x] = invert_pixel(s.format, out[x]);
-    }
+    // scroller_invert, with the row of glyph cells under each pixel and the cells of each column
+    // looked up (SCROLLER_ROWS); invert_pixel flips the bits of `flip`.
+    if (y < s.scroller->first_y || y >= s.scroller->end_y) return;
+    const std::uint8_t* cell_rows = s.scroller->cell_row[y];
+    const std::uint8_t* glyph_columns = s.glyph_columns;
+    const std::uint32_t flip = invert_pixel(s.format, 0);
+    for (int x = 0; x < kScreenWidth; ++x)
+        out[x] ^= glyph_columns[x] & cell_rows[x] ? flip : 0;
 }
 
 } // namespace FAST_TARGET

@@ -26,6 +26,7 @@ constexpr int kRowRunSlots = (kRowRuns + 7) / 8 * 8;
 // The screen plane's coordinates for each column and row, their squares, and the range of x over
 // each run of a row (NaN in the slots past the last run).
 struct SCREEN_PLANE {
+    double column[kScreenWidth]; // x, as a double
     double dx[kScreenWidth];
     double dy[kScreenHeight];
     double dx_squared[kScreenWidth];
@@ -45,19 +46,37 @@ static_assert(kSegments % kSegmentsPerBatch == 0, "batches of whole segments");
 
 inline int segment_first_pixel(int segment) { return segment * kSegmentRows * kScreenWidth; }
 
+// What the shading needs to know of the directions of a row's runs: bounds on the unnormalised
+// directions (px, py, z) of their camera rays, z being what each pixel's normalisation started
+// from, the z its predecessor left: the least and the greatest z and the least squared length
+// |(px, py, z)|^2. NaN for a run in which any of them is NaN, and in the slots past the last run.
+struct RUN_BOUNDS {
+    alignas(64) double z_lo[kRowRunSlots];
+    alignas(64) double z_hi[kRowRunSlots];
+    alignas(64) double length_squared_lo[kRowRunSlots];
+    // The same over the whole row.
+    double row_z_lo, row_z_hi, row_length_squared_lo;
+};
+
 // The chained directions of a window of kBatchRows raster rows from `first_row` on: per pixel,
-// the length its direction was divided by and the z it left. A thread reuses one window for every
-// batch it chains, so that the window stays in its cache.
+// the length its direction was divided by and the z it left, and the bounds of each run of each
+// row. A thread reuses one window for every batch it chains, so that the window stays in its
+// cache.
 struct CHAINED_ROWS {
+    CHAINED_ROWS();
     int first_row = 0;
     alignas(64) double length[kBatchRows * kScreenWidth];
     alignas(64) double dz[kBatchRows * kScreenWidth];
+    RUN_BOUNDS runs[kBatchRows];
     // Where a pixel of the raster lies in the window.
     int at(int pixel) const { return pixel - first_row * kScreenWidth; }
+    // The bounds of a row's runs.
+    const RUN_BOUNDS& run_bounds(int raster_row) const { return runs[raster_row - first_row]; }
+    RUN_BOUNDS& run_bounds(int raster_row) { return runs[raster_row - first_row]; }
 };
 
-// The chain through pixels [first, end) of the raster, which must lie in the window, one after
-// another, from the z entering `first`. Returns the z that the last of them left.
+// The chain through pixels [first, end) of the raster, which must be whole rows in the window,
+// one after another, from the z entering `first`. Returns the z that the last of them left.
 double chain_pixels(CHAINED_ROWS* rows, int first, int end, double dz);
 
 struct FAST_KERNELS;

@@ -6,10 +6,6 @@
 #include <new>
 #include <system_error>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "cores.h"
 #include "raycast.h"
 #include "renderer.h"
@@ -35,28 +31,19 @@ constexpr int kMostThreads = 16;
 constexpr int kFirstWarmUp = 64;
 constexpr int kLongestWarmUp = kSegmentRows * kScreenWidth;
 
-// How long a helper keeps looking for the next frame before it sleeps: waking a sleeping thread
-// takes tens of microseconds, a sizeable part of a frame.
+// How long a helper keeps looking for the next frame, once the last one is done, before it sleeps:
+// waking a sleeping thread takes tens of microseconds, a sizeable part of a frame. While a frame is
+// still being drawn, a helper with nothing left of it looks on without a limit: the next frame
+// comes soon after. It looks as wait_until waits.
 constexpr auto kSpinBeforeSleep = std::chrono::microseconds(100);
 
-// A moment's pause in a loop that waits for another thread.
-void pause_briefly() {
-#if defined(__SSE2__)
-    _mm_pause();
-#elif defined(__aarch64__)
-    asm volatile("yield");
-#endif
-}
-
 // Waits for another thread: spinning, since the wait is usually short, then giving the core away
-// in case the other thread needs it.
+// in case the other thread needs it. The spinning does not pause: on the AVX-512 machines measured,
+// a core that had waited in pause instructions drew its next rows at half speed for some twenty
+// microseconds, a fifth of a frame.
 template <class Done> void wait_until(Done done) {
     for (int spin = 0; !done(); ++spin) {
-        if (spin < 4096) {
-            pause_briefly();
-        } else {
-            std::this_thread::yield();
-        }
+        if (spin >= 4096) std::this_thread::yield();
     }
 }
 
@@ -107,13 +94,17 @@ void work_on_frame(FAST_RENDERER* r, CHAINED_ROWS* rows, int index) {
 
 // Waits for a frame other than `seen`; returns it, or -1 when the renderer is stopping.
 long next_frame(FAST_RENDERER* r, long seen) {
-    auto sleep_at = std::chrono::steady_clock::now() + kSpinBeforeSleep;
+    std::chrono::steady_clock::time_point sleep_at;
+    bool seen_closed = false;
     for (int spin = 0;; ++spin) {
         if (r->stopping.load(std::memory_order_acquire)) return -1;
         long published = r->published.load(std::memory_order_acquire);
         if (published != seen) return published;
-        if (spin % 64 == 0 && std::chrono::steady_clock::now() > sleep_at) break;
-        pause_briefly();
+        if (!seen_closed && r->open_frame.load(std::memory_order_relaxed) != seen) {
+            seen_closed = true;
+            sleep_at = std::chrono::steady_clock::now() + kSpinBeforeSleep;
+        }
+        if (seen_closed && spin % 64 == 0 && std::chrono::steady_clock::now() > sleep_at) break;
     }
     std::unique_lock<std::mutex> lock(r->mutex);
     r->wake.wait(lock, [&] { return r->stopping.load() || r->published.load() != seen; });

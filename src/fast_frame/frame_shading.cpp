@@ -10,16 +10,18 @@ namespace {
 constexpr double kHalfTurn = 3.14159265358979323846;
 static_assert(kSphereCount <= 32, "sets of spheres are bits of an unsigned int");
 
-struct WAVE {
-    double steps[kWaveSteps];
-};
-
-// The wave never changes; its sines are taken once.
-WAVE scroller_wave_steps() {
-    WAVE wave;
-    for (int k = 0; k < kWaveSteps; ++k)
-        wave.steps[k] = scroller_wave(k);
-    return wave;
+SCROLLER_ROWS make_scroller_rows() {
+    SCROLLER_ROWS rows = {kScreenHeight, 0, {}};
+    for (int y = 0; y < kScreenHeight; ++y) {
+        for (int x = 0; x < kScreenWidth; ++x) {
+            const int scroller_y = scroller_wave_y(x, y);
+            if (!is_glyph_row(scroller_y)) continue;
+            rows.cell_row[y][x] = static_cast<std::uint8_t>(1 << scroller_y / kCellPixels);
+            rows.first_y = std::min(rows.first_y, y);
+            rows.end_y = std::max(rows.end_y, y + 1);
+        }
+    }
+    return rows;
 }
 
 } // namespace
@@ -81,10 +83,13 @@ FRAME_SHADING make_frame_shading(const DEMO_STATE& demo, PIXEL_FORMAT format) {
     s.light = demo.scene_light;
     s.camera = camera;
     s.frame_angle = demo.frame_angle;
-    static const WAVE wave = scroller_wave_steps();
-    std::copy(std::begin(wave.steps), std::end(wave.steps), s.wave);
-    for (int x = 0; x < kScreenWidth; ++x)
-        s.strip_columns[x] = strip_column(x + demo.scroll_offset);
+    static const SCROLLER_ROWS scroller_rows = make_scroller_rows();
+    s.scroller = &scroller_rows;
+    for (int x = 0; x < kScreenWidth; ++x) {
+        const int column = strip_column(x + demo.scroll_offset);
+        for (int row = 0; row < kGlyphRows; ++row)
+            s.glyph_columns[x] |= is_set_cell(column, row * kCellPixels) << row;
+    }
     s.format = format;
     return s;
 }

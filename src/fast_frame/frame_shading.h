@@ -10,6 +10,15 @@
 constexpr double kMissMargin = 1e-9;
 constexpr double kConeMargin = 1e-6;
 
+// The rows of glyph cells that the waving scroller puts under the screen's pixels, the same in
+// every frame: for each pixel, 1 << r where scroller_wave_y (the row of the strip that
+// scroller_invert looks at) lies on glyph row r, or 0 where it lies on none, as on every row
+// outside first_y to end_y - 1.
+struct SCROLLER_ROWS {
+    int first_y, end_y;
+    std::uint8_t cell_row[kScreenHeight][kScreenWidth];
+};
+
 struct FRAME_SHADING {
     double center_x[kSphereCount], center_y[kSphereCount], center_z[kSphereCount];
     double radius_squared[kSphereCount];
@@ -31,9 +40,10 @@ struct FRAME_SHADING {
     LIGHT light;
     RAY camera;
     int frame_angle;
-    // The scroller's wave at each step, and for each screen column the strip column under it.
-    double wave[kWaveSteps];
-    int strip_columns[kScreenWidth];
+    // For each screen column the cells of the strip column under it: bit r for glyph row r, as
+    // is_set_cell answers for a scroller y on that row.
+    std::uint8_t glyph_columns[kScreenWidth];
+    const SCROLLER_ROWS* scroller;
     PIXEL_FORMAT format;
 };
 

@@ -13,12 +13,10 @@ namespace FAST_TARGET {
 namespace {
 
 void shade_row(const FRAME_SHADING& s, const CHAINED_ROWS& chained, int row, std::uint32_t* out) {
-    unsigned candidates[kRowRuns];
-    find_candidates(s, chained, row, candidates);
+    unsigned runs_of_sphere[kSphereCount];
+    find_candidates(s, chained, row, runs_of_sphere);
     STRUCK_PIXELS struck;
-    for (int r = 0; r < kRowRuns; ++r)
-        if (candidates[r])
-            cast_camera_rays(s, chained, row, r * kRunPixels, candidates[r], &struck);
+    cast_camera_rays(s, chained, row, runs_of_sphere, &struck);
     cast_shadow_rays(s, &struck);
     color_row(s, row_y(row), struck, out);
 }

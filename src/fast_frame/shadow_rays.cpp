@@ -13,8 +13,6 @@ namespace FAST_TARGET {
 
 namespace {
 
-constexpr int kRowVectors = (kScreenWidth + kLaneCount - 1) / kLaneCount;
-
 // Fills the entries past the last struck pixel, up to a whole vector, with copies of it.
 void fill_last_vector(STRUCK_PIXELS* struck) {
     const int last = struck->count - 1;
@@ -46,9 +44,13 @@ void cast_shadow_rays(const FRAME_SHADING& s, STRUCK_PIXELS* struck) {
         towards_light(s.light.x, s.light.y, s.light.z, hit_x[k], hit_y[k], hit_z[k], &dx[k], &dy[k],
                       &dz[k]);
         blocked[k] = no_lane();
+    }
+    for (int k = 0; k < vectors; ++k) {
+        double spheres[kLaneCount];
+        store_lanes(spheres, load_lanes(&struck->sphere[k * kLaneCount]));
         blockers[k] = 0;
         for (int l = 0; l < kLaneCount; ++l)
-            blockers[k] |= s.blockers[struck->sphere[k * kLaneCount + l]];
+            blockers[k] |= s.blockers[static_cast<int>(spheres[l])];
     }
     for (int i = 0; i < kSphereCount; ++i) {
         for (int k = 0; k < vectors; ++k) {
@@ -68,10 +70,15 @@ void cast_shadow_rays(const FRAME_SHADING& s, STRUCK_PIXELS* struck) {
             }
         }
     }
+    const SCREEN_PLANE& plane = screen_plane();
     for (int k = 0; k < vectors; ++k) {
-        const unsigned bits = lane_bits(blocked[k]);
-        for (int l = 0; l < kLaneCount; ++l)
-            struck->blocked[k * kLaneCount + l] = bits >> l & 1;
+        const int first = k * kLaneCount;
+        // The place in the list: first + l, which is what column holds at first + l.
+        const LANES place = load_lanes(&plane.column[first]);
+        const LANES key = (load_lanes(&struck->x[first]) - place) * double(kKeyPlace) +
+                          load_lanes(&struck->sphere[first]) * double(kKeySphere) +
+                          select(blocked[k], broadcast(1), broadcast(0));
+        store_lanes(&struck->span_key[first], key);
     }
 }
 

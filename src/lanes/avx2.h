@@ -56,3 +56,18 @@ inline double greatest(LANES v) {
 }
 
 inline unsigned lane_bits(LANE_MASK mask) { return unsigned(_mm256_movemask_pd(mask.bits)); }
+// The kept lanes moved to the front by a permutation of 32-bit halves, one for each mask.
+inline int compress_store(double* to, LANE_MASK keep, LANES v) {
+    alignas(32) static const int kFront[16][8] = {
+        {0, 1, 2, 3, 4, 5, 6, 7}, {0, 1, 2, 3, 4, 5, 6, 7}, {2, 3, 0, 1, 4, 5, 6, 7},
+        {0, 1, 2, 3, 4, 5, 6, 7}, {4, 5, 0, 1, 2, 3, 6, 7}, {0, 1, 4, 5, 2, 3, 6, 7},
+        {2, 3, 4, 5, 0, 1, 6, 7}, {0, 1, 2, 3, 4, 5, 6, 7}, {6, 7, 0, 1, 2, 3, 4, 5},
+        {0, 1, 6, 7, 2, 3, 4, 5}, {2, 3, 6, 7, 0, 1, 4, 5}, {0, 1, 2, 3, 6, 7, 4, 5},
+        {4, 5, 6, 7, 0, 1, 2, 3}, {0, 1, 4, 5, 6, 7, 2, 3}, {2, 3, 4, 5, 6, 7, 0, 1},
+        {0, 1, 2, 3, 4, 5, 6, 7}};
+    const unsigned bits = lane_bits(keep);
+    const __m256i front = _mm256_load_si256(reinterpret_cast<const __m256i*>(kFront[bits]));
+    _mm256_storeu_pd(
+        to, _mm256_castsi256_pd(_mm256_permutevar8x32_epi32(_mm256_castpd_si256(v.values), front)));
+    return __builtin_popcount(bits);
+}

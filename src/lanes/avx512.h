@@ -60,3 +60,9 @@ inline double greatest(LANES v) {
 }
 
 inline unsigned lane_bits(LANE_MASK mask) { return mask.bits; }
+// Compressed in a register, then stored whole: a compressing store to memory is slow on some
+// processors.
+inline int compress_store(double* to, LANE_MASK keep, LANES v) {
+    _mm512_storeu_pd(to, _mm512_maskz_compress_pd(keep.bits, v.values));
+    return __builtin_popcount(keep.bits);
+}

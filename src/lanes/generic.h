@@ -89,3 +89,11 @@ inline unsigned lane_bits(LANE_MASK mask) {
         bits |= unsigned(mask.values[l]) << l;
     return bits;
 }
+inline int compress_store(double* to, LANE_MASK keep, LANES v) {
+    int count = 0;
+    for (int l = 0; l < kLaneCount; ++l) {
+        to[count] = v.values[l];
+        count += keep.values[l];
+    }
+    return count;
+}

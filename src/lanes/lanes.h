@@ -20,6 +20,8 @@
 //   least(v), greatest(v)             lesser and greater over all lanes, for lanes without NaN
 //                                     (of a zero and a negative zero either may come)
 //   lane_bits(m)                      bit l set where lane l is true
+//   compress_store(p, m, v)           the lanes of v where m is true, in order, to p on; returns
+//                                     how many, and may write any of kLaneCount values from p
 //
 // common.h then derives the rest from these: operators with a double on one side, a > b, &=, |=,
 // no_lane, any_lane and every_lane.

@@ -48,3 +48,9 @@ inline unsigned lane_bits(LANE_MASK mask) {
     return unsigned(vgetq_lane_u64(mask.bits, 0) & 1) | unsigned(vgetq_lane_u64(mask.bits, 1) & 1)
                                                             << 1;
 }
+inline int compress_store(double* to, LANE_MASK keep, LANES v) {
+    const unsigned bits = lane_bits(keep);
+    to[0] = bits & 1 ? vgetq_lane_f64(v.values, 0) : vgetq_lane_f64(v.values, 1);
+    to[1] = vgetq_lane_f64(v.values, 1);
+    return int(bits & 1) + int(bits >> 1);
+}

@@ -50,3 +50,9 @@ inline double greatest(LANES v) {
 }
 
 inline unsigned lane_bits(LANE_MASK mask) { return unsigned(_mm_movemask_pd(mask.bits)); }
+inline int compress_store(double* to, LANE_MASK keep, LANES v) {
+    const unsigned bits = lane_bits(keep);
+    to[0] = _mm_cvtsd_f64(bits & 1 ? v.values : _mm_unpackhi_pd(v.values, v.values));
+    to[1] = _mm_cvtsd_f64(_mm_unpackhi_pd(v.values, v.values));
+    return int(bits & 1) + int(bits >> 1);
+}
