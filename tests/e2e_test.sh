@@ -51,6 +51,14 @@ many=$(printf 'mousemotion,%.0s' {1..60})
 run_demo "2:${many}keydown-a,keydown-escape"
 expect_run "all pending events drained before the next frame" 3
 
+# Ctrl-C or a plain kill: SDL makes a quit request of them, and the demo ends as on Escape.
+for signal in INT TERM; do
+    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=verify_asan_link_order=0 \
+        timeout --preserve-status -s "$signal" 3 "$demo" >"$work/out" 2>"$work/err"
+    status=$?
+    [ "$status" -eq 0 ] || fail "SIG$signal: exit status $status ($(head -c 300 "$work/err"))"
+done
+
 # With no usable video driver the demo says why, on one line, and exits with status 1.
 env -u DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy timeout 60 "$demo" >"$work/out" 2>"$work/err"
 status=$?

@@ -17,4 +17,19 @@ done <<'CASES'
 800x600 none 640x480
 1280x1024 SDL12COMPAT_WINDOW_SCALING=1 320x240
 CASES
+# Without a display: the terminal, unless the user has chosen otherwise. A stand-in for the demo
+# says what it was given.
+echo "== no display"
+stand_in=$(mktemp)
+trap 'rm -f "$stand_in"' EXIT
+printf '#!/bin/sh\necho "$SDL_VIDEODRIVER"\n' >"$stand_in"
+chmod +x "$stand_in"
+for case in "caca none" "dummy SDL_VIDEODRIVER=dummy"; do
+    set -- $case
+    got=$(env -u DISPLAY -u WAYLAND_DISPLAY ${2/none/} bash "$start" "$stand_in")
+    if [ "$got" != "$1" ]; then
+        echo "FAIL: without a display and with $2 set, the demo got SDL_VIDEODRIVER=$got, not $1"
+        failures=$((failures + 1))
+    fi
+done
 [ "$failures" -eq 0 ]

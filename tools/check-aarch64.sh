@@ -9,7 +9,8 @@
 # packages of both architectures at one version, so it may upgrade the machine's own copies of
 # shared libraries such as libc6 or libpng16-16. The arm64 headers of SDL, libpng and zlib are
 # unpacked into build/aarch64-root instead of being installed: libsdl1.2-dev:arm64 would remove
-# libsdl1.2-dev.
+# libsdl1.2-dev. The preset "aarch64" (CMakePresets.json) builds with them; once this has run,
+# `cmake --preset aarch64 && cmake --build build/aarch64` builds build/aarch64/demo.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export DEBIAN_FRONTEND=noninteractive
@@ -27,19 +28,13 @@ mkdir -p "$root"
 (cd "$root" && apt-get download -q libsdl1.2-dev:arm64 libpng-dev:arm64 zlib1g-dev:arm64 &&
     for deb in *.deb; do dpkg-deb -x "$deb" .; done && rm ./*.deb)
 
-cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --preset release >/dev/null
 cmake --build "$native" -j "$(nproc)" --target capture
-cmake -S . -B "$cross" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-    -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
-    -DCMAKE_FIND_ROOT_PATH="$root;/usr/aarch64-linux-gnu" \
-    -DSDL_INCLUDE_DIR="$root/usr/include/SDL" \
-    -DSDL_LIBRARY=/usr/lib/aarch64-linux-gnu/libSDL-1.2.so.0 \
-    -DPNG_PNG_INCLUDE_DIR="$root/usr/include" \
-    -DPNG_LIBRARY=/usr/lib/aarch64-linux-gnu/libpng16.so.16 \
-    -DZLIB_INCLUDE_DIR="$root/usr/include" -DZLIB_LIBRARY=/usr/lib/aarch64-linux-gnu/libz.so.1 \
-    -DCMAKE_EXE_LINKER_FLAGS="-Wl,-rpath-link,/usr/lib/aarch64-linux-gnu" >/dev/null
+cmake --preset aarch64 >/dev/null
 cmake --build "$cross" -j "$(nproc)"
-file "$cross/demo" "$cross/tools/capture" | sed 's/, BuildID.*//'
+for program in "$cross/demo" "$cross/tools/capture"; do
+    echo "$program: $(readelf -h "$program" | awk -F: '/Machine:/ {gsub(/^ +/, "", $2); print $2}')"
+done
 
 frames=1-361
 "$native/tools/capture" --digest "$frames" >"$native/digests.txt"

@@ -3,10 +3,11 @@
 #   1. the release build that the demo command builds, on the classic SDL 1.2;
 #   2. the same build's whole suite again on sdl12-compat, the SDL 1.2 built on SDL 2;
 #   3. everything built with AddressSanitizer and UndefinedBehaviorSanitizer;
-#   4. the tests that run threads (the frame path's and the audio loader's) with ThreadSanitizer;
-#   5. a Clang build, for Clang's warnings, with its unit and frame tests.
-# Every build treats warnings as errors. A failing part does not stop the others; the last line
-# says whether all passed.
+#   4. the tests that run threads (the fast frame's and the audio loader's) with ThreadSanitizer;
+#   5. a Clang build, for Clang's warnings, with its unit and frame tests;
+#   6. the web build, its frames under node and its page in headless Chromium.
+# Every build treats warnings as errors, and is configured by a preset (CMakePresets.json). A
+# failing part does not stop the others; the last line says whether all passed.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh test || exit 1
@@ -19,11 +20,8 @@ if [ -z "$compat" ] || [ -z "$classic" ]; then
 fi
 failed=()
 
-build() { # directory, cmake options...
-    local dir=$1
-    shift
-    cmake -S . -B "$dir" -DBUILD_TESTING=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON "$@" >/dev/null &&
-        cmake --build "$dir" -j "$jobs"
+build() { # preset, its build folder
+    cmake --preset "$1" >/dev/null && cmake --build "$2" -j "$jobs"
 }
 
 part() { # name, command...
@@ -33,24 +31,24 @@ part() { # name, command...
     "$@" || failed+=("$name")
 }
 
-part "release build" build build/release -DCMAKE_BUILD_TYPE=Release
+part "release build" build tests build/release
 part "tests on the classic SDL 1.2 ($classic)" \
     env SDL12_EXPECTED_DIR="$classic" ctest --test-dir build/release --output-on-failure -j "$jobs"
 part "tests on sdl12-compat ($compat)" \
     env SDL12_EXPECTED_DIR="$compat" LD_LIBRARY_PATH="$compat${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
     ctest --test-dir build/release --output-on-failure -j "$jobs"
-part "address and undefined-behaviour sanitizer build" \
-    build build/asan -DCMAKE_BUILD_TYPE=Debug -DDEMO_SANITIZE=address,undefined
+part "address and undefined-behaviour sanitizer build" build asan build/asan
 part "tests with address and undefined-behaviour sanitizers" \
     ctest --test-dir build/asan --output-on-failure -j "$jobs"
-part "thread sanitizer build" \
-    build build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDEMO_SANITIZE=thread
+part "thread sanitizer build" build tsan build/tsan
 part "tests that run threads, with thread sanitizer" \
-    ctest --test-dir build/tsan --output-on-failure -L thread
-part "clang build" build build/clang -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang \
-    -DCMAKE_CXX_COMPILER=clang++
+    ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L thread
+part "clang build" build clang build/clang
 part "unit and frame tests of the clang build" \
     ctest --test-dir build/clang --output-on-failure -j "$jobs" -R "^[A-Z]"
+part "web build" bash tools/build-web.sh
+part "web: the frames under node and the page in headless Chromium" \
+    bash tests/web_tests.sh build/release build/web
 
 if [ "${#failed[@]}" -eq 0 ]; then
     echo "== all tests passed"

@@ -7,7 +7,8 @@
 # window up (SDL12COMPAT_WINDOW_SCALING). So on a display (X11 or Wayland) the demo runs on it,
 # paced by the display, in a window 3 times as large, or as large as the screen allows; either
 # setting the user has made stays as it is. Without a display it runs on the classic library,
-# which draws it as text in the terminal.
+# which draws it as text in the terminal: with libcaca, named, since the library would try the
+# framebuffer console first.
 # usage: start-demo.sh DEMO
 set -euo pipefail
 demo=$1
@@ -34,5 +35,7 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
         export SDL12COMPAT_SYNC_TO_VBLANK="${SDL12COMPAT_SYNC_TO_VBLANK:-1}"
         export SDL12COMPAT_WINDOW_SCALING="${SDL12COMPAT_WINDOW_SCALING:-$(scale_for_screen)}"
     fi
+else
+    export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-caca}"
 fi
 exec "$demo"

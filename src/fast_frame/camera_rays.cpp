@@ -108,7 +108,7 @@ void cast_run_group(const FRAME_SHADING& s, const CHAINED_ROWS& chained, int row
         const int first_x = runs[k / kRunVectors] * kRunPixels + k % kRunVectors * kLaneCount;
         // The nearest hit point, as intersect_ray_sphere computes it from its root.
         const int n = struck->count;
-        compress_store(&struck->x[n], shaded, load_lanes(&screen_plane().column[first_x]));
+        compress_store(&struck->x[n], shaded, load_lanes(&plane.column[first_x]));
         compress_store(&struck->sphere[n], shaded, nearest[k]);
         compress_store(&struck->hit_x[n], shaded, along_ray(s.camera.x, root[k], ux[k]));
         compress_store(&struck->hit_y[n], shaded, along_ray(s.camera.y, root[k], uy[k]));

@@ -31,10 +31,7 @@ SCREEN_PLANE make_screen_plane() {
 
 } // namespace
 
-const SCREEN_PLANE& screen_plane() {
-    static const SCREEN_PLANE plane = make_screen_plane();
-    return plane;
-}
+const SCREEN_PLANE the_screen_plane = make_screen_plane();
 
 CHAINED_ROWS::CHAINED_ROWS() {
     for (RUN_BOUNDS& row : runs) {

@@ -33,7 +33,9 @@ struct SCREEN_PLANE {
     double dy_squared[kScreenHeight];
     double run_dx_lo[kRowRunSlots], run_dx_hi[kRowRunSlots];
 };
-const SCREEN_PLANE& screen_plane();
+// Made once, as the program starts.
+extern const SCREEN_PLANE the_screen_plane;
+inline const SCREEN_PLANE& screen_plane() { return the_screen_plane; }
 
 // The frame's segments: kSegmentRows rows each. A batch of kSegmentsPerBatch of them runs
 // interleaved in lanes, which keeps the divider busy, and is the unit of work of a thread.

@@ -21,8 +21,13 @@ constexpr int kChunkRows = 2;
 constexpr int kBatchChunks = kBatchRows / kChunkRows;
 constexpr int kChunks = kScreenHeight / kChunkRows;
 static_assert(kBatchRows % kChunkRows == 0, "a batch is shaded in whole chunks");
-// More threads would find little to take.
-constexpr int kMostThreads = 16;
+// No more threads than batches. A frame's time is bounded by its batches' chains, which only whole
+// batches divide: a thread beyond the fifth has none of its own and can only wait for the others
+// to chain rows that it may then help to shade, while every thread adds to the work of starting
+// and ending a frame. Threads beyond the cores cost most: on 2 cores of an AMD EPYC, the demo's
+// frame took 0.109 ms on 2 threads, 0.117 on 3, 0.137 on 8 and 0.193 on 16 (benchmark --threads,
+// medians); usable_cores keeps to the cores.
+constexpr int kMostThreads = kSegmentBatches;
 
 // How far ahead of its first pixel a segment's chain starts. Segments start at the left edge of a
 // row, so the warm-up runs over the right edge of the row before, where the chain forgets its

@@ -22,5 +22,5 @@ void destroy_fast_renderer(FAST_RENDERER* renderer);
 void render_frame_fast(FAST_RENDERER* renderer, DEMO_STATE* demo, FRAME_TARGET target);
 
 // How many threads draw the demo's frames here: the cores this process may use (cores.h), up to
-// the most a frame can keep busy.
+// the most a frame can keep busy (fast_frame.cpp says how many that is).
 int frame_threads();

@@ -32,17 +32,14 @@ void cast_shadow_rays(const FRAME_SHADING& s, STRUCK_PIXELS* struck) {
     if (struck->count == 0) return;
     fill_last_vector(struck);
     const int vectors = (struck->count + kLaneCount - 1) / kLaneCount;
-    // The hit points, and the shadow rays' directions normalised as normalize_ray does it.
-    LANES hit_x[kRowVectors], hit_y[kRowVectors], hit_z[kRowVectors];
+    // The shadow rays' directions from the hit points, normalised as normalize_ray does it.
     LANES dx[kRowVectors], dy[kRowVectors], dz[kRowVectors];
     LANE_MASK blocked[kRowVectors];
     unsigned blockers[kRowVectors];
     for (int k = 0; k < vectors; ++k) {
-        hit_x[k] = load_lanes(&struck->hit_x[k * kLaneCount]);
-        hit_y[k] = load_lanes(&struck->hit_y[k * kLaneCount]);
-        hit_z[k] = load_lanes(&struck->hit_z[k * kLaneCount]);
-        towards_light(s.light.x, s.light.y, s.light.z, hit_x[k], hit_y[k], hit_z[k], &dx[k], &dy[k],
-                      &dz[k]);
+        towards_light(s.light.x, s.light.y, s.light.z, load_lanes(&struck->hit_x[k * kLaneCount]),
+                      load_lanes(&struck->hit_y[k * kLaneCount]),
+                      load_lanes(&struck->hit_z[k * kLaneCount]), &dx[k], &dy[k], &dz[k]);
         blocked[k] = no_lane();
     }
     for (int k = 0; k < vectors; ++k) {
@@ -55,8 +52,9 @@ void cast_shadow_rays(const FRAME_SHADING& s, STRUCK_PIXELS* struck) {
     for (int i = 0; i < kSphereCount; ++i) {
         for (int k = 0; k < vectors; ++k) {
             if (!(blockers[k] >> i & 1) || every_lane(blocked[k])) continue;
-            LANES ox = hit_x[k] - s.center_x[i], oy = hit_y[k] - s.center_y[i];
-            LANES oz = hit_z[k] - s.center_z[i];
+            LANES ox = load_lanes(&struck->hit_x[k * kLaneCount]) - s.center_x[i];
+            LANES oy = load_lanes(&struck->hit_y[k * kLaneCount]) - s.center_y[i];
+            LANES oz = load_lanes(&struck->hit_z[k * kLaneCount]) - s.center_z[i];
             LANES b = quadratic_b(ox, oy, oz, dx[k], dy[k], dz[k]);
             LANES q = quadratic_q(ox, oy, oz, s.radius_squared[i]);
             LANES d = discriminant(b, q);
