@@ -156,7 +156,7 @@ void chain_segment_batch(CHAINED_ROWS* rows, int batch, int warm_up, double fram
     for (int first = batch * kSegmentsPerBatch; first < (batch + 1) * kSegmentsPerBatch;
          first += kGroupSegments)
         chain_group(rows, first, warm_up, frame_dz, ends);
-    ends->chained_by = &kernels;
+    ends->chained_by[batch] = &kernels;
 }
 
 } // namespace FAST_TARGET

@@ -84,9 +84,9 @@ double chain_pixels(CHAINED_ROWS* rows, int first, int end, double dz);
 struct FAST_KERNELS;
 
 // What the batches leave for checking the hand-overs: each segment's z on entry and on exit; and
-// which target's kernels chained them, which the tests look at.
+// whose kernels chained each batch, which the tests look at.
 struct SEGMENT_ENDS {
     double entry_dz[kSegments];
     double exit_dz[kSegments];
-    const FAST_KERNELS* chained_by;
+    const FAST_KERNELS* chained_by[kSegmentBatches];
 };

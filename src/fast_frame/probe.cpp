@@ -19,7 +19,12 @@ void spoil_forced_segments(FAST_RENDERER* r, CHAINED_ROWS* rows, int batch) {
 
 int renderer_threads(const FAST_RENDERER* r) { return r->threads; }
 
-const FAST_KERNELS* renderer_chained_by(const FAST_RENDERER* r) { return r->ends.chained_by; }
+const FAST_KERNELS* renderer_chained_by(const FAST_RENDERER* r) {
+    const FAST_KERNELS* first = r->ends.chained_by[0];
+    for (const FAST_KERNELS* kernels : r->ends.chained_by)
+        if (kernels != first) return nullptr;
+    return first;
+}
 
 long renderer_handovers_missed(const FAST_RENDERER* r) { return r->handovers_missed; }
 

@@ -12,7 +12,7 @@ FAST_RENDERER* create_fast_renderer_for(int threads, const FAST_KERNELS& variant
 // How many threads share its frames.
 int renderer_threads(const FAST_RENDERER* renderer);
 
-// The variant whose code chained the last frame it drew.
+// The variant whose code chained every batch of the last frame it drew; null if they differ.
 const FAST_KERNELS* renderer_chained_by(const FAST_RENDERER* renderer);
 
 // How many segments, over all frames drawn, entered with a z other than the one their

@@ -20,11 +20,15 @@
 #if defined(FAST_TARGET_AVX512)
 // GCC 12 takes the undefined inputs its AVX-512 intrinsics leave on purpose for uninitialised
 // values (GCC bug 105593, mended in GCC 13); the header's own lines are spared the warning.
+#if !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
+#if !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 #define FAST_TARGET fast_avx512
 #define FAST_TARGET_NAME "avx512"
 #define FAST_TARGET_ISA "avx512f,avx512dq,avx512bw,avx512vl"
