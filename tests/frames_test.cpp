@@ -258,10 +258,9 @@ TEST_P(FRAMES_OF_VARIANT, AWholeCycleAndOneFrameMore) {
 
 TEST_P(FRAMES_OF_VARIANT, MissedHandoversAreRedoneExactly) {
     // Forced misses, the first and last segments among them, and the last of a batch and the
-    // first of the next; then a chain that no guess can meet: a ray whose z is 0 keeps it at 0, so
-    // every segment after the first misses.
-    const std::vector<int> forced = {
-        0, 1, 2, kSegmentsPerBatch - 1, kSegmentsPerBatch, 41, kSegments - 1};
+    // first of the next, for batches of 8 and of 16; then a chain that no guess can meet: a ray
+    // whose z is 0 keeps it at 0, so every segment after the first misses.
+    const std::vector<int> forced = {0, 1, 2, 7, 8, 15, 16, 41, kSegments - 1};
     for (RENDERER& renderer : renderers_)
         for (int segment : forced)
             force_handover_miss(renderer.get(), segment);

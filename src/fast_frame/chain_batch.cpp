@@ -152,7 +152,7 @@ void chain_group(CHAINED_ROWS* rows, int first_segment, int warm_up, double fram
 
 void chain_segment_batch(CHAINED_ROWS* rows, int batch, int warm_up, double frame_dz,
                          SEGMENT_ENDS* ends) {
-    rows->first_row = batch * kBatchRows;
+    rows->first_row = batch * kSegmentsPerBatch * kSegmentRows;
     for (int first = batch * kSegmentsPerBatch; first < (batch + 1) * kSegmentsPerBatch;
          first += kGroupSegments)
         chain_group(rows, first, warm_up, frame_dz, ends);

@@ -37,14 +37,15 @@ struct SCREEN_PLANE {
 extern const SCREEN_PLANE the_screen_plane;
 inline const SCREEN_PLANE& screen_plane() { return the_screen_plane; }
 
-// The frame's segments: kSegmentRows rows each. A batch of kSegmentsPerBatch of them runs
-// interleaved in lanes, which keeps the divider busy, and is the unit of work of a thread.
+// The frame's segments: kSegmentRows rows each. A batch of them runs interleaved in lanes, which
+// keeps the divider busy, and is the unit of work of a thread: 8 or 16 segments, as each target's
+// kernels take them (FAST_KERNELS::segments_per_batch).
 constexpr int kSegmentRows = 3;
 constexpr int kSegments = kScreenHeight / kSegmentRows;
-constexpr int kSegmentsPerBatch = 16;
-constexpr int kSegmentBatches = kSegments / kSegmentsPerBatch;
-constexpr int kBatchRows = kSegmentsPerBatch * kSegmentRows;
-static_assert(kSegments % kSegmentsPerBatch == 0, "batches of whole segments");
+constexpr int kMostSegmentsPerBatch = 16;
+constexpr int kMostBatches = kSegments / 8;
+constexpr int kMostBatchRows = kMostSegmentsPerBatch * kSegmentRows;
+static_assert(kSegments % kMostSegmentsPerBatch == 0, "batches of whole segments");
 
 inline int segment_first_pixel(int segment) { return segment * kSegmentRows * kScreenWidth; }
 
@@ -60,16 +61,16 @@ struct RUN_BOUNDS {
     double row_z_lo, row_z_hi, row_length_squared_lo;
 };
 
-// The chained directions of a window of kBatchRows raster rows from `first_row` on: per pixel,
+// The chained directions of a window of a batch's raster rows from `first_row` on: per pixel,
 // the length its direction was divided by and the z it left, and the bounds of each run of each
 // row. A thread reuses one window for every batch it chains, so that the window stays in its
 // cache.
 struct CHAINED_ROWS {
     CHAINED_ROWS();
     int first_row = 0;
-    alignas(64) double length[kBatchRows * kScreenWidth];
-    alignas(64) double dz[kBatchRows * kScreenWidth];
-    RUN_BOUNDS runs[kBatchRows];
+    alignas(64) double length[kMostBatchRows * kScreenWidth];
+    alignas(64) double dz[kMostBatchRows * kScreenWidth];
+    RUN_BOUNDS runs[kMostBatchRows];
     // Where a pixel of the raster lies in the window.
     int at(int pixel) const { return pixel - first_row * kScreenWidth; }
     // The bounds of a row's runs.
@@ -88,5 +89,5 @@ struct FAST_KERNELS;
 struct SEGMENT_ENDS {
     double entry_dz[kSegments];
     double exit_dz[kSegments];
-    const FAST_KERNELS* chained_by[kSegmentBatches];
+    const FAST_KERNELS* chained_by[kMostBatches];
 };

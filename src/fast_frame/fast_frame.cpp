@@ -18,16 +18,16 @@ namespace {
 // frame to frame; then it takes the batches that others have not reached, from the far end, and
 // last the chunks of rows that their threads have not reached yet.
 constexpr int kChunkRows = 2;
-constexpr int kBatchChunks = kBatchRows / kChunkRows;
 constexpr int kChunks = kScreenHeight / kChunkRows;
-static_assert(kBatchRows % kChunkRows == 0, "a batch is shaded in whole chunks");
+static_assert(8 * kSegmentRows % kChunkRows == 0, "a batch is shaded in whole chunks");
+
 // No more threads than batches. A frame's time is bounded by its batches' chains, which only whole
-// batches divide: a thread beyond the fifth has none of its own and can only wait for the others
-// to chain rows that it may then help to shade, while every thread adds to the work of starting
-// and ending a frame. Threads beyond the cores cost most: on 2 cores of an AMD EPYC, the demo's
-// frame took 0.109 ms on 2 threads, 0.117 on 3, 0.137 on 8 and 0.193 on 16 (benchmark --threads,
-// medians); usable_cores keeps to the cores.
-constexpr int kMostThreads = kSegmentBatches;
+// batches divide: a thread beyond the batches has none of its own and can only wait for the
+// others to chain rows that it may then help to shade, while every thread adds to the work of
+// starting and ending a frame. Threads beyond the cores cost most: on 2 cores of an AMD EPYC, the
+// demo's frame took 0.109 ms on 2 threads, 0.117 on 3, 0.137 on 8 and 0.193 on 16 (benchmark
+// --threads, medians); usable_cores keeps to the cores.
+int most_threads(const FAST_KERNELS& kernels) { return kSegments / kernels.segments_per_batch; }
 
 // How far ahead of its first pixel a segment's chain starts. Segments start at the left edge of a
 // row, so the warm-up runs over the right edge of the row before, where the chain forgets its
@@ -55,42 +55,42 @@ template <class Done> void wait_until(Done done) {
 bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 void shade_chunks(FAST_RENDERER* r, int batch) {
-    for (int chunk;
-         (chunk = r->next_chunk[batch].fetch_add(1, std::memory_order_acq_rel)) < kBatchChunks;) {
-        const int first = batch * kBatchRows + chunk * kChunkRows;
-        r->kernels->shade_rows(r->shading, *r->batch_rows[batch], r->target, first,
+    for (int chunk; (chunk = r->next_chunk[batch].fetch_add(1, std::memory_order_acq_rel)) <
+                    r->batch_chunks;) {
+        const int first = batch * r->batch_rows + chunk * kChunkRows;
+        r->kernels->shade_rows(r->shading, *r->chained_in[batch], r->target, first,
                                first + kChunkRows);
         r->chunks_done.fetch_add(1, std::memory_order_acq_rel);
     }
 }
 
-// Thread `index` of `threads`: its k-th choice of batch. Its own block comes first, then the
-// others' batches, last ones first, where their threads will come last.
-int batch_choice(int index, int threads, int k) {
-    const int first = index * kSegmentBatches / threads;
-    const int end = (index + 1) * kSegmentBatches / threads;
+// Thread `index` of `threads`: its k-th choice of the `batches`. Its own block comes first, then
+// the others' batches, last ones first, where their threads will come last.
+int batch_choice(int index, int threads, int batches, int k) {
+    const int first = index * batches / threads;
+    const int end = (index + 1) * batches / threads;
     if (k < end - first) return first + k;
-    int from_the_end = kSegmentBatches - 1 - (k - (end - first));
+    int from_the_end = batches - 1 - (k - (end - first));
     return from_the_end >= end ? from_the_end : from_the_end - (end - first);
 }
 
 // A thread's share of the frame: batches chained into its own window of rows and shaded from it.
 void work_on_frame(FAST_RENDERER* r, CHAINED_ROWS* rows, int index) {
-    for (int k = 0; k < kSegmentBatches; ++k) {
-        const int batch = batch_choice(index, r->threads, k);
+    for (int k = 0; k < r->batches; ++k) {
+        const int batch = batch_choice(index, r->threads, r->batches, k);
         if (r->batch_taken[batch].exchange(r->frame, std::memory_order_acq_rel) == r->frame)
             continue;
         r->kernels->chain_segment_batch(rows, batch, r->warm_up[batch], r->frame_dz, &r->ends);
         if (r->after_chaining) r->after_chaining(r, rows, batch);
-        if (batch == kSegmentBatches - 1) r->last_length = rows->length[rows->at(kPixels - 1)];
-        r->batch_rows[batch] = rows;
+        if (batch == r->batches - 1) r->last_length = rows->length[rows->at(kPixels - 1)];
+        r->chained_in[batch] = rows;
         r->batch_chained[batch].store(r->frame, std::memory_order_release);
         shade_chunks(r, batch);
     }
     // Every batch is taken, so no window changes any more in this frame: help with the chunks
     // that are left.
-    for (int batch = 0; batch < kSegmentBatches; ++batch) {
-        if (r->next_chunk[batch].load(std::memory_order_relaxed) >= kBatchChunks) continue;
+    for (int batch = 0; batch < r->batches; ++batch) {
+        if (r->next_chunk[batch].load(std::memory_order_relaxed) >= r->batch_chunks) continue;
         wait_until(
             [&] { return r->batch_chained[batch].load(std::memory_order_acquire) == r->frame; });
         shade_chunks(r, batch);
@@ -146,12 +146,12 @@ void start_helpers(FAST_RENDERER* r, int threads) {
 // shades again from that z every segment that does not match it bit for bit: from the same z on,
 // the chain and everything drawn from it are the same. Returns the z the frame's last pixel left.
 double check_handovers(FAST_RENDERER* r) {
-    bool missed[kSegmentBatches] = {};
+    bool missed[kMostBatches] = {};
     double dz = r->frame_dz;
     for (int k = 0; k < kSegments; ++k) {
         if (!same_bits(r->ends.entry_dz[k], dz)) {
             ++r->handovers_missed;
-            missed[k / kSegmentsPerBatch] = true;
+            missed[k / r->kernels->segments_per_batch] = true;
             const int first = segment_first_pixel(k), end = segment_first_pixel(k + 1);
             r->rows.first_row = k * kSegmentRows;
             r->ends.exit_dz[k] = chain_pixels(&r->rows, first, end, dz);
@@ -161,7 +161,7 @@ double check_handovers(FAST_RENDERER* r) {
         }
         dz = r->ends.exit_dz[k];
     }
-    for (int batch = 0; batch < kSegmentBatches; ++batch)
+    for (int batch = 0; batch < r->batches; ++batch)
         if (missed[batch]) r->warm_up[batch] = std::min(2 * r->warm_up[batch], kLongestWarmUp);
     return dz;
 }
@@ -180,13 +180,16 @@ FAST_RENDERER* create_fast_renderer_for(int threads, const FAST_KERNELS& kernels
     FAST_RENDERER* r = new (std::nothrow) FAST_RENDERER;
     if (!r) return nullptr;
     r->kernels = &kernels;
+    r->batches = kSegments / kernels.segments_per_batch;
+    r->batch_rows = kernels.segments_per_batch * kSegmentRows;
+    r->batch_chunks = r->batch_rows / kChunkRows;
     std::fill(std::begin(r->warm_up), std::end(r->warm_up), kFirstWarmUp);
-    for (int batch = 0; batch < kSegmentBatches; ++batch) {
+    for (int batch = 0; batch < kMostBatches; ++batch) {
         r->batch_taken[batch].store(0);
         r->batch_chained[batch].store(0);
         r->next_chunk[batch].store(0);
     }
-    start_helpers(r, std::clamp(threads, 1, kMostThreads));
+    start_helpers(r, std::clamp(threads, 1, most_threads(kernels)));
     return r;
 }
 
@@ -236,6 +239,6 @@ int frame_threads() {
     // isolate it; the page is meant for any static server.
     return 1;
 #else
-    return std::min(usable_cores(), kMostThreads);
+    return std::min(usable_cores(), most_threads(chosen_variant()));
 #endif
 }

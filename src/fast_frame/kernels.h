@@ -11,6 +11,7 @@
 struct FAST_KERNELS {
     const char* name; // "avx512", "avx2", "sse2", "neon" or "generic"
     int lane_count;
+    int segments_per_batch;
     // Chains the segments of batch `batch` into `rows`, each from the guess `warm_up` pixels
     // before its first pixel, except segment 0, which starts from `frame_dz`, the true z entering
     // the frame.

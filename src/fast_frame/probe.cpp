@@ -7,7 +7,8 @@ namespace {
 // The hook behind force_handover_miss: makes the forced segments of a batch wrong, from z = 0,
 // where the chain stays 0, never the true z.
 void spoil_forced_segments(FAST_RENDERER* r, CHAINED_ROWS* rows, int batch) {
-    for (int k = batch * kSegmentsPerBatch; k < (batch + 1) * kSegmentsPerBatch; ++k) {
+    const int segments = r->kernels->segments_per_batch;
+    for (int k = batch * segments; k < (batch + 1) * segments; ++k) {
         if (!r->forced_miss[k]) continue;
         r->ends.entry_dz[k] = 0;
         r->ends.exit_dz[k] =
@@ -21,8 +22,8 @@ int renderer_threads(const FAST_RENDERER* r) { return r->threads; }
 
 const FAST_KERNELS* renderer_chained_by(const FAST_RENDERER* r) {
     const FAST_KERNELS* first = r->ends.chained_by[0];
-    for (const FAST_KERNELS* kernels : r->ends.chained_by)
-        if (kernels != first) return nullptr;
+    for (int batch = 1; batch < r->batches; ++batch)
+        if (r->ends.chained_by[batch] != first) return nullptr;
     return first;
 }
 
@@ -35,10 +36,10 @@ void force_handover_miss(FAST_RENDERER* r, int segment) {
 
 void run_direction_chain(FAST_RENDERER* r, DEMO_STATE* demo) {
     double dz = demo->camera_ray.dz;
-    for (int first_row = 0; first_row < kScreenHeight; first_row += kBatchRows) {
+    for (int first_row = 0; first_row < kScreenHeight; first_row += kMostBatchRows) {
         r->rows.first_row = first_row;
         dz = chain_pixels(&r->rows, first_row * kScreenWidth,
-                          (first_row + kBatchRows) * kScreenWidth, dz);
+                          (first_row + kMostBatchRows) * kScreenWidth, dz);
     }
     finish_camera(demo, r->rows.length[r->rows.at(kPixels - 1)], dz);
 }

@@ -15,12 +15,14 @@
 
 struct FAST_RENDERER {
     const FAST_KERNELS* kernels = nullptr;
+    // The frame's batches as the kernels take them, their rows and the chunks of those.
+    int batches = 0, batch_rows = 0, batch_chunks = 0;
     // The caller's window of chained rows, and the helpers'.
     CHAINED_ROWS rows;
     std::vector<std::unique_ptr<CHAINED_ROWS>> helper_rows;
     SEGMENT_ENDS ends;
     double last_length = 0; // of the frame's last pixel
-    int warm_up[kSegmentBatches];
+    int warm_up[kMostBatches];
     long handovers_missed = 0;
     // A test hook, null otherwise: runs after each batch is chained, before it is shaded.
     void (*after_chaining)(FAST_RENDERER* renderer, CHAINED_ROWS* rows, int batch) = nullptr;
@@ -31,13 +33,13 @@ struct FAST_RENDERER {
     FRAME_TARGET target;
     double frame_dz = 0;
     long frame = 0;
-    const CHAINED_ROWS* batch_rows[kSegmentBatches]; // where each batch was chained
+    const CHAINED_ROWS* chained_in[kMostBatches]; // where each batch was chained
     // The counters that the threads take work with, each on a cache line of its own, so that
     // taking work does not evict what the other threads read.
     alignas(64) std::atomic<int> chunks_done{0};
-    alignas(64) std::atomic<long> batch_taken[kSegmentBatches];   // the frame each was taken in
-    alignas(64) std::atomic<long> batch_chained[kSegmentBatches]; // the frame each was chained for
-    alignas(64) std::atomic<int> next_chunk[kSegmentBatches];
+    alignas(64) std::atomic<long> batch_taken[kMostBatches];   // the frame each was taken in
+    alignas(64) std::atomic<long> batch_chained[kMostBatches]; // the frame each was chained for
+    alignas(64) std::atomic<int> next_chunk[kMostBatches];
 
     int threads = 1; // the caller's and the helpers'
     std::vector<std::thread> helpers;

@@ -31,7 +31,8 @@ void shade_rows(const FRAME_SHADING& shading, const CHAINED_ROWS& chained, FRAME
 
 } // namespace
 
-const FAST_KERNELS kernels = {FAST_TARGET_NAME, kLaneCount, chain_segment_batch, shade_rows};
+const FAST_KERNELS kernels = {FAST_TARGET_NAME, kLaneCount, kSegmentsPerBatch, chain_segment_batch,
+                              shade_rows};
 
 } // namespace FAST_TARGET
 FAST_TARGET_END

@@ -5,6 +5,13 @@
 #include "shortcuts.h"
 
 constexpr int kRowVectors = kScreenWidth / kLaneCount;
+
+// The segments of a batch: enough vectors of them to chain side by side that the divider stays
+// busy (chain_batch.cpp), and no more, since the fewer segments a batch has the more batches a
+// frame has for its threads to share out evenly.
+constexpr int kSegmentsPerBatch =
+    4 * kLaneCount < kMostSegmentsPerBatch ? 8 : kMostSegmentsPerBatch;
+static_assert(kSegments % kSegmentsPerBatch == 0, "batches of whole segments");
 static_assert(kRunPixels % kLaneCount == 0, "runs of whole vectors");
 
 // The pixels of a row whose camera ray meets a sphere, in the order of x: where and which sphere,
