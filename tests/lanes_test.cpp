@@ -107,32 +107,7 @@ void Lanes_EachOperationIsTheDoubleOneInEveryLane() {
     }
 }
 
-void Lanes_LeastAndGreatestTakeEveryLane() {
-    // Whatever lane holds the extreme: a reduction that skips some lanes fails here.
-    std::mt19937_64 random(7);
-    for (int round = 0; round < 20000; ++round) {
-        const std::vector<double> a = draw(&random, false);
-        double least_of = a[0], greatest_of = a[0];
-        for (double v : a) {
-            least_of = v < least_of ? v : least_of;
-            greatest_of = v > greatest_of ? v : greatest_of;
-        }
-        const LANES x = load_lanes(a.data());
-        // Of a zero and a negative zero either may come.
-        ASSERT_EQ(least_of, least(x)) << round;
-        ASSERT_EQ(greatest_of, greatest(x)) << round;
-    }
-    for (int extreme = 0; extreme < kLaneCount; ++extreme) {
-        double values[kLaneCount] = {};
-        values[extreme] = -5;
-        ASSERT_EQ(-5, least(load_lanes(values))) << "in lane " << extreme;
-        values[extreme] = 5;
-        ASSERT_EQ(5, greatest(load_lanes(values))) << "in lane " << extreme;
-    }
-}
-
 } // namespace FAST_TARGET
 FAST_TARGET_END
 
 TARGET_TEST(Lanes, EachOperationIsTheDoubleOneInEveryLane)
-TARGET_TEST(Lanes, LeastAndGreatestTakeEveryLane)

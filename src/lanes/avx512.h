@@ -46,18 +46,6 @@ inline LANES select(LANE_MASK take_first, LANES first, LANES second) {
 // vminpd and vmaxpd give their second operand unless the first is strictly less (greater).
 inline LANES lesser(LANES a, LANES b) { return {_mm512_min_pd(a.values, b.values)}; }
 inline LANES greater(LANES a, LANES b) { return {_mm512_max_pd(a.values, b.values)}; }
-inline double least(LANES v) {
-    __m256d quarter =
-        _mm256_min_pd(_mm512_castpd512_pd256(v.values), _mm512_extractf64x4_pd(v.values, 1));
-    __m128d half = _mm_min_pd(_mm256_castpd256_pd128(quarter), _mm256_extractf128_pd(quarter, 1));
-    return _mm_cvtsd_f64(_mm_min_pd(half, _mm_unpackhi_pd(half, half)));
-}
-inline double greatest(LANES v) {
-    __m256d quarter =
-        _mm256_max_pd(_mm512_castpd512_pd256(v.values), _mm512_extractf64x4_pd(v.values, 1));
-    __m128d half = _mm_max_pd(_mm256_castpd256_pd128(quarter), _mm256_extractf128_pd(quarter, 1));
-    return _mm_cvtsd_f64(_mm_max_pd(half, _mm_unpackhi_pd(half, half)));
-}
 
 inline unsigned lane_bits(LANE_MASK mask) { return mask.bits; }
 // Compressed in a register, then stored whole: a compressing store to memory is slow on some

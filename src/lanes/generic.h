@@ -70,19 +70,6 @@ inline LANES greater(LANES a, LANES b) {
 
 #undef GENERIC_LANEWISE
 
-inline double least(LANES v) {
-    double least = v.values[0];
-    for (int l = 1; l < kLaneCount; ++l)
-        least = v.values[l] < least ? v.values[l] : least;
-    return least;
-}
-inline double greatest(LANES v) {
-    double greatest = v.values[0];
-    for (int l = 1; l < kLaneCount; ++l)
-        greatest = v.values[l] > greatest ? v.values[l] : greatest;
-    return greatest;
-}
-
 inline unsigned lane_bits(LANE_MASK mask) {
     unsigned bits = 0;
     for (int l = 0; l < kLaneCount; ++l)

@@ -17,8 +17,6 @@
 //   square_root(v)                    per lane, correctly rounded
 //   select(m, a, b)                   per lane, m ? a : b
 //   lesser(a, b), greater(a, b)       per lane, a < b ? a : b and a > b ? a : b
-//   least(v), greatest(v)             lesser and greater over all lanes, for lanes without NaN
-//                                     (of a zero and a negative zero either may come)
 //   lane_bits(m)                      bit l set where lane l is true
 //   compress_store(p, m, v)           the lanes of v where m is true, in order, to p on; returns
 //                                     how many, and may write any of kLaneCount values from p

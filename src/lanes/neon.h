@@ -41,8 +41,6 @@ inline LANES select(LANE_MASK take_first, LANES first, LANES second) {
 // NEON's own minimum and maximum differ on NaN, so these compare and select.
 inline LANES lesser(LANES a, LANES b) { return select(a < b, a, b); }
 inline LANES greater(LANES a, LANES b) { return select(b < a, a, b); }
-inline double least(LANES v) { return vminvq_f64(v.values); }
-inline double greatest(LANES v) { return vmaxvq_f64(v.values); }
 
 inline unsigned lane_bits(LANE_MASK mask) {
     return unsigned(vgetq_lane_u64(mask.bits, 0) & 1) | unsigned(vgetq_lane_u64(mask.bits, 1) & 1)

@@ -42,12 +42,6 @@ inline LANES select(LANE_MASK take_first, LANES first, LANES second) {
 // minpd and maxpd give their second operand unless the first is strictly less (greater).
 inline LANES lesser(LANES a, LANES b) { return {_mm_min_pd(a.values, b.values)}; }
 inline LANES greater(LANES a, LANES b) { return {_mm_max_pd(a.values, b.values)}; }
-inline double least(LANES v) {
-    return _mm_cvtsd_f64(_mm_min_pd(v.values, _mm_unpackhi_pd(v.values, v.values)));
-}
-inline double greatest(LANES v) {
-    return _mm_cvtsd_f64(_mm_max_pd(v.values, _mm_unpackhi_pd(v.values, v.values)));
-}
 
 inline unsigned lane_bits(LANE_MASK mask) { return unsigned(_mm_movemask_pd(mask.bits)); }
 inline int compress_store(double* to, LANE_MASK keep, LANES v) {
