@@ -47,6 +47,20 @@ void store_segment_dz(const GROUP& group, int first_segment, double* to) {
         store_lanes(to + first_segment + c * kLaneCount, group.dz[c]);
 }
 
+// The bounds that an extent gives each lane, NaN where a NaN came by.
+struct LANE_BOUNDS {
+    double lo[kLaneCount], hi[kLaneCount], squared_lo[kLaneCount];
+};
+LANE_BOUNDS lane_bounds(const RUN_EXTENT<LANES, LANE_MASK>& extent) {
+    LANES lo, hi, squared_lo;
+    extent.bounds(broadcast(NAN), &lo, &hi, &squared_lo);
+    LANE_BOUNDS bounds;
+    store_lanes(bounds.lo, lo);
+    store_lanes(bounds.hi, hi);
+    store_lanes(bounds.squared_lo, squared_lo);
+    return bounds;
+}
+
 // Chains the group of segments from `first_segment` on into the rows of its window, each from the
 // guess `warm_up` pixels before its first pixel, segment 0 from `frame_dz`, with the bounds of
 // every run.
@@ -84,7 +98,6 @@ void chain_group(CHAINED_ROWS* rows, int first_segment, int warm_up, double fram
     store_segment_dz(group, first_segment, ends->entry_dz);
 
     const LANES infinity = broadcast(INFINITY), minus_infinity = broadcast(-INFINITY);
-    const LANES nan = broadcast(NAN);
     for (int offset = 0; offset < kSegmentRows; ++offset) {
         lane_dy_squared(group, offset, dy_squared);
         int row_start[kChains][kLaneCount];
@@ -118,30 +131,20 @@ void chain_group(CHAINED_ROWS* rows, int first_segment, int warm_up, double fram
             }
             for (int c = 0; c < kChains; ++c) {
                 whole_row[c].merge(extent[c]);
-                LANES lo, hi, squared_lo;
-                extent[c].bounds(nan, &lo, &hi, &squared_lo);
-                double lo_of[kLaneCount], hi_of[kLaneCount], squared_lo_of[kLaneCount];
-                store_lanes(lo_of, lo);
-                store_lanes(hi_of, hi);
-                store_lanes(squared_lo_of, squared_lo);
+                const LANE_BOUNDS bounds = lane_bounds(extent[c]);
                 for (int l = 0; l < kLaneCount; ++l) {
-                    run_bounds[c][l]->z_lo[run] = lo_of[l];
-                    run_bounds[c][l]->z_hi[run] = hi_of[l];
-                    run_bounds[c][l]->length_squared_lo[run] = squared_lo_of[l];
+                    run_bounds[c][l]->z_lo[run] = bounds.lo[l];
+                    run_bounds[c][l]->z_hi[run] = bounds.hi[l];
+                    run_bounds[c][l]->length_squared_lo[run] = bounds.squared_lo[l];
                 }
             }
         }
         for (int c = 0; c < kChains; ++c) {
-            LANES lo, hi, squared_lo;
-            whole_row[c].bounds(nan, &lo, &hi, &squared_lo);
-            double lo_of[kLaneCount], hi_of[kLaneCount], squared_lo_of[kLaneCount];
-            store_lanes(lo_of, lo);
-            store_lanes(hi_of, hi);
-            store_lanes(squared_lo_of, squared_lo);
+            const LANE_BOUNDS bounds = lane_bounds(whole_row[c]);
             for (int l = 0; l < kLaneCount; ++l) {
-                run_bounds[c][l]->row_z_lo = lo_of[l];
-                run_bounds[c][l]->row_z_hi = hi_of[l];
-                run_bounds[c][l]->row_length_squared_lo = squared_lo_of[l];
+                run_bounds[c][l]->row_z_lo = bounds.lo[l];
+                run_bounds[c][l]->row_z_hi = bounds.hi[l];
+                run_bounds[c][l]->row_length_squared_lo = bounds.squared_lo[l];
             }
         }
     }
