@@ -15,12 +15,12 @@ namespace {
 
 // A camera ray as the direction chain makes it: (px, py, z) normalised as normalize_ray does.
 struct CAMERA_RAY {
-    double px, py;
+    double px, py, z;
     double ux, uy, uz, length;
 };
 
 CAMERA_RAY camera_ray(double px, double py, double z) {
-    CAMERA_RAY ray = {px, py, px, py, z, 0};
+    CAMERA_RAY ray = {px, py, z, px, py, z, 0};
     ray.length = normalize_z(px * px + py * py, &ray.uz);
     normalize_xy(ray.length, &ray.ux, &ray.uy);
     return ray;
@@ -75,8 +75,7 @@ unsigned misses_of(const FRAME_SHADING& shading, const CAMERA_RAY* rays) {
     double px[kLaneCount], z[kLaneCount], length_squared[kLaneCount];
     for (int l = 0; l < kLaneCount; ++l) {
         px[l] = rays[l].px;
-        // As the fast frame recovers it from what the chain keeps.
-        z[l] = rays[l].uz * rays[l].length;
+        z[l] = rays[l].z;
         length_squared[l] = rays[l].length * rays[l].length;
     }
     const RAY_BOUNDS<LANES> bounds = {load_lanes(px), load_lanes(px), load_lanes(z), load_lanes(z),
@@ -140,8 +139,7 @@ void Verdicts_RunsSaidToMissASphereMissIt() {
         double z_lo = INFINITY, z_hi = -INFINITY, squared_lo = INFINITY;
         for (int p = 0; p < kRunPixels; ++p) {
             rays[p] = camera_ray(plane.dx[first + p], plane.dy[row], 0.5 + 0.3 * unit(random));
-            double z = rays[p].uz * rays[p].length;
-            z_lo = std::fmin(z_lo, z), z_hi = std::fmax(z_hi, z);
+            z_lo = std::fmin(z_lo, rays[p].z), z_hi = std::fmax(z_hi, rays[p].z);
             squared_lo = std::fmin(squared_lo, rays[p].length * rays[p].length);
         }
         const CAMERA_RAY& aim = rays[random() % kRunPixels];
