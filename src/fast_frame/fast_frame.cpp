@@ -39,7 +39,7 @@ constexpr int kLongestWarmUp = kSegmentRows * kScreenWidth;
 // How long a helper keeps looking for the next frame, once the last one is done, before it sleeps:
 // waking a sleeping thread takes tens of microseconds, a sizeable part of a frame. While a frame is
 // still being drawn, a helper with nothing left of it looks on without a limit: the next frame
-// comes soon after. It looks as wait_until waits.
+// comes soon after. It spins as wait_until does, without pausing.
 constexpr auto kSpinBeforeSleep = std::chrono::microseconds(100);
 
 // Waits for another thread: spinning, since the wait is usually short, then giving the core away
