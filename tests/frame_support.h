@@ -18,11 +18,6 @@ struct SURFACE_DELETER {
 };
 using SURFACE = std::unique_ptr<SDL_Surface, SURFACE_DELETER>;
 
-struct RENDERER_DELETER {
-    void operator()(FAST_RENDERER* renderer) const { destroy_fast_renderer(renderer); }
-};
-using RENDERER = std::unique_ptr<FAST_RENDERER, RENDERER_DELETER>;
-
 inline SURFACE frame_surface() {
     SURFACE surface(create_frame_surface("frame tests"));
     EXPECT_TRUE(surface);

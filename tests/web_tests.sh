@@ -7,13 +7,15 @@ native=$1 web=$2
 cd "$(dirname "$0")/.."
 failures=0
 frames=1-720
-if cmp -s <(NODE_PATH=/usr/share/nodejs node "$web/tools/web_digests.js" "$frames") \
-    <("$native/tools/capture" --digest "$frames"); then
+digests=$(mktemp -d)
+trap 'rm -rf "$digests"' EXIT
+NODE_PATH=/usr/share/nodejs node "$web/tools/web_digests.js" "$frames" >"$digests/web"
+"$native/tools/capture" --digest "$frames" >"$digests/native"
+if cmp -s "$digests/web" "$digests/native"; then
     echo "ok: node draws frames $frames with the native build's digests"
 else
     echo "FAIL: node's frames $frames differ from the native build's:"
-    diff <(NODE_PATH=/usr/share/nodejs node "$web/tools/web_digests.js" "$frames") \
-        <("$native/tools/capture" --digest "$frames") | head -10
+    diff "$digests/web" "$digests/native" | head -10
     failures=$((failures + 1))
 fi
 /usr/bin/python3 tests/web_test.py "$native/tools/capture" tools/serve-web.sh "$web/page.png" 2>&1 |

@@ -45,11 +45,6 @@ bool parse_int(const char* text, int low, int high, int* value) {
     return true;
 }
 
-struct RENDERER_DELETER {
-    void operator()(FAST_RENDERER* renderer) const { destroy_fast_renderer(renderer); }
-};
-using RENDERER = std::unique_ptr<FAST_RENDERER, RENDERER_DELETER>;
-
 // One way of drawing frames, with its own run of the demo from the start.
 struct PATH {
     std::string name;

@@ -7,6 +7,8 @@
 // segment that does not match is chained and shaded again from the true z.
 #pragma once
 
+#include <memory>
+
 #include "demo.h"
 #include "pixels.h"
 
@@ -17,6 +19,12 @@ struct FAST_RENDERER;
 // started, down to the caller's alone. Null only when not even the caller's buffers can be had.
 FAST_RENDERER* create_fast_renderer(int threads);
 void destroy_fast_renderer(FAST_RENDERER* renderer);
+
+// A renderer owned: destroyed when its owner goes.
+struct RENDERER_DELETER {
+    void operator()(FAST_RENDERER* renderer) const { destroy_fast_renderer(renderer); }
+};
+using RENDERER = std::unique_ptr<FAST_RENDERER, RENDERER_DELETER>;
 
 // Draws the current frame of `demo`, leaving its camera ray as the per-pixel path would.
 void render_frame_fast(FAST_RENDERER* renderer, DEMO_STATE* demo, FRAME_TARGET target);

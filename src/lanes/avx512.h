@@ -15,11 +15,6 @@ struct LANE_MASK {
 inline LANES broadcast(double v) { return {_mm512_set1_pd(v)}; }
 inline LANES load_lanes(const double* from) { return {_mm512_loadu_pd(from)}; }
 inline void store_lanes(double* to, LANES v) { _mm512_storeu_pd(to, v.values); }
-inline double lane(LANES v, int l) {
-    double values[kLaneCount];
-    store_lanes(values, v);
-    return values[l];
-}
 
 inline LANES operator+(LANES a, LANES b) { return {_mm512_add_pd(a.values, b.values)}; }
 inline LANES operator-(LANES a, LANES b) { return {_mm512_sub_pd(a.values, b.values)}; }

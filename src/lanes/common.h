@@ -11,6 +11,12 @@ inline LANES operator-(double a, LANES b) { return broadcast(a) - b; }
 inline LANES operator*(double a, LANES b) { return broadcast(a) * b; }
 inline LANES operator/(double a, LANES b) { return broadcast(a) / b; }
 
+inline double lane(LANES v, int l) {
+    double values[kLaneCount];
+    store_lanes(values, v);
+    return values[l];
+}
+
 inline LANE_MASK operator>(LANES a, LANES b) { return b < a; }
 inline LANE_MASK operator<(LANES a, double b) { return a < broadcast(b); }
 inline LANE_MASK operator>(LANES a, double b) { return broadcast(b) < a; }

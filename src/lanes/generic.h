@@ -28,7 +28,6 @@ inline void store_lanes(double* to, LANES v) {
     for (int l = 0; l < kLaneCount; ++l)
         to[l] = v.values[l];
 }
-inline double lane(LANES v, int l) { return v.values[l]; }
 
 // Each lane of the result is `expression` of lane l of the arguments.
 #define GENERIC_LANEWISE(Result, expression)                                                       \

@@ -10,7 +10,6 @@
 //   LANES, LANE_MASK                  kLaneCount doubles; kLaneCount true or false
 //   broadcast(v)                      v in every lane
 //   load_lanes(p), store_lanes(p, v)  kLaneCount doubles from or to p, which need no alignment
-//   lane(v, l)                        lane l as a double
 //   a + b, a - b, a * b, a / b, -a    per lane
 //   a < b, a == b                     per lane; false where either is NaN
 //   m & n, m | n, ~m                  per lane
@@ -21,6 +20,6 @@
 //   compress_store(p, m, v)           the lanes of v where m is true, in order, to p on; returns
 //                                     how many, and may write any of kLaneCount values from p
 //
-// common.h then derives the rest from these: operators with a double on one side, a > b, &=, |=,
-// no_lane, any_lane and every_lane.
+// common.h then derives the rest from these: lane(v, l), lane l as a double; operators with a
+// double on one side, a > b, &=, |=; no_lane, any_lane and every_lane.
 #pragma once

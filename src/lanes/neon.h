@@ -14,11 +14,6 @@ struct LANE_MASK {
 inline LANES broadcast(double v) { return {vdupq_n_f64(v)}; }
 inline LANES load_lanes(const double* from) { return {vld1q_f64(from)}; }
 inline void store_lanes(double* to, LANES v) { vst1q_f64(to, v.values); }
-inline double lane(LANES v, int l) {
-    double values[kLaneCount];
-    store_lanes(values, v);
-    return values[l];
-}
 
 inline LANES operator+(LANES a, LANES b) { return {vaddq_f64(a.values, b.values)}; }
 inline LANES operator-(LANES a, LANES b) { return {vsubq_f64(a.values, b.values)}; }
