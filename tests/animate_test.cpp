@@ -3,6 +3,8 @@
 #include "animate.h"
 #include "demo.h"
 
+namespace raydemo {
+
 namespace {
 
 struct POINT {
@@ -87,3 +89,5 @@ TEST(AdvanceFrame, CountersStartAtOneAndWrap) {
         EXPECT_EQ(counters.scroll_offset, demo.scroll_offset) << "frame " << frame;
     }
 }
+
+} // namespace raydemo

@@ -11,6 +11,8 @@
 
 #include "wav_files.h"
 
+namespace raydemo {
+
 const char* road_name(ROAD road) {
     switch (road) {
     case kFile:
@@ -82,3 +84,5 @@ void load_through(ROAD road, const std::string& dir, const std::vector<Uint8>& b
     loaded = true;
     feeder.join();
 }
+
+} // namespace raydemo

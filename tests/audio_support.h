@@ -10,6 +10,8 @@
 
 #include "audio.h"
 
+namespace raydemo {
+
 // Frees the slot's sound and leaves the slot empty, as at start-up.
 inline void empty_slot() {
     std::free(sounds.data);
@@ -46,3 +48,5 @@ const char* road_name(ROAD road);
 // Calls `load` with a path in `dir` from which `bytes` can be read by the road.
 void load_through(ROAD road, const std::string& dir, const std::vector<Uint8>& bytes,
                   const std::function<void(const std::string& path)>& load);
+
+} // namespace raydemo

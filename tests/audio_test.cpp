@@ -16,6 +16,8 @@
 #include "test_support.h"
 #include "wav_files.h"
 
+namespace raydemo {
+
 namespace {
 
 class AUDIO : public testing::Test {
@@ -422,3 +424,5 @@ TEST_F(AUDIO, ADirectoryCannotBeRead) {
     EXPECT_EQ(1, std::count(said.begin(), said.end(), '\n')) << said;
     EXPECT_EQ(nullptr, sounds.data);
 }
+
+} // namespace raydemo

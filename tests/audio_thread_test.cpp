@@ -11,6 +11,8 @@
 #include "test_support.h"
 #include "wav_files.h"
 
+namespace raydemo {
+
 TEST(AudioThreads, LoaderKeepsCallingWhileTheCallbackRuns) {
     TEMP_DIR dir;
     std::string wav = dir.file("tick.wav");
@@ -33,3 +35,5 @@ TEST(AudioThreads, LoaderKeepsCallingWhileTheCallbackRuns) {
     EXPECT_GT(loads.load(), 1); // sounds played out and were replaced while the device ran
     empty_slot();
 }
+
+} // namespace raydemo

@@ -12,6 +12,8 @@
 
 #include "test_support.h"
 
+namespace raydemo {
+
 namespace {
 
 // Runs the capture tool with `arguments`; returns its exit status and standard output.
@@ -104,3 +106,5 @@ TEST(Capture, FramesAndRanges) {
         EXPECT_EQ(2, capture(wrong, &ignored));
     }
 }
+
+} // namespace raydemo

@@ -6,6 +6,8 @@
 #include "scroller.h"
 #include "test_support.h"
 
+namespace raydemo {
+
 namespace {
 
 struct RECOLOUR_CASE {
@@ -77,3 +79,5 @@ TEST(ScrollerInvert, InvertsWhereTheTextIsSet) {
     EXPECT_EQ(360, scroller_invert(color, 0, 197, 4).b);
     EXPECT_EQ(-105, scroller_invert(color, 5, 197, 28).b);
 }
+
+} // namespace raydemo

@@ -1,5 +1,5 @@
 // The parts of the fast frame that are not lane code: the blocker cones against the definition's
-// shadow test, the count of usable cores, and renderers that cannot start all their threads.
+// shadow test, and renderers that cannot start all their threads.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -10,10 +10,11 @@
 #include <random>
 #include <string>
 
-#include "cores.h"
-#include "frame_shading.h"
+#include "blocker_cones.h"
 #include "frame_support.h"
 #include "raycast.h"
+
+namespace raydemo {
 
 namespace {
 
@@ -86,25 +87,6 @@ TEST(BlockerCones, EverySphereThatBlocksAShadowRayIsAPossibleBlocker) {
     EXPECT_GT(blocked, 5000);
 }
 
-TEST(UsableCores, CpuQuotasRoundUp) {
-    struct CASE {
-        const char* cpu_max;
-        int cpus;
-    };
-    const CASE v2[] = {
-        {"max 100000\n", 0},    {"100000 100000\n", 1}, {"150000 100000\n", 2},
-        {"50000 100000", 1},    {"1600000 100000", 16}, {"", 0},
-        {"garbage", 0},         {"-1 100000", 0},       {"100000 0", 0},
-        {"100000 100000 x", 0},
-    };
-    for (const CASE& c : v2)
-        EXPECT_EQ(c.cpus, cpus_of_cpu_max(c.cpu_max)) << '"' << c.cpu_max << '"';
-    EXPECT_EQ(0, cpus_of_cfs_quota(-1, 100000));
-    EXPECT_EQ(3, cpus_of_cfs_quota(250000, 100000));
-    EXPECT_EQ(1, cpus_of_cfs_quota(1000, 100000));
-    EXPECT_GE(usable_cores(), 1);
-}
-
 #if !defined(__has_feature)
 #define __has_feature(feature) 0
 #endif
@@ -113,13 +95,15 @@ TEST(UsableCores, CpuQuotasRoundUp) {
 // Sanitizers map far more address space than any limit here would leave.
 TEST(Renderer, ThreadsThatCannotStartLeaveTheWorkToTheOthers) {
     // In a child whose address space has room for little more than it holds, a renderer asked for
-    // 16 threads starts what it can and still draws the frame exactly.
+    // 16 threads starts what it can, fewer than a renderer without the limit, and still draws the
+    // frame exactly.
     const std::uint64_t expected = [] {
         SURFACE surface = frame_surface();
         DEMO_STATE demo = steady_state();
         render_frame_reference(&demo, surface.get());
         return surface_digest(surface.get());
     }();
+    constexpr int kStarted = 10; // the child's status: 10 + the threads it started
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -135,12 +119,16 @@ TEST(Renderer, ThreadsThatCannotStartLeaveTheWorkToTheOthers) {
         DEMO_STATE demo = steady_state();
         render_frame(renderer, &demo, surface.get());
         destroy_fast_renderer(renderer);
-        _exit(surface_digest(surface.get()) != expected ? 4 : threads >= 16 ? 5 : 0);
+        _exit(surface_digest(surface.get()) != expected ? 4 : kStarted + threads);
     }
     int status = 0;
     ASSERT_EQ(child, waitpid(child, &status, 0));
     ASSERT_TRUE(WIFEXITED(status)) << "the child died of signal " << WTERMSIG(status);
-    EXPECT_EQ(0, WEXITSTATUS(status)) << "2: no limit, 3: no renderer, 4: wrong frame, "
-                                         "5: every thread started despite the limit";
+    ASSERT_GE(WEXITSTATUS(status), kStarted) << "2: no limit, 3: no renderer, 4: wrong frame";
+    // Made after the child, whose threads would otherwise find the stacks this one's leave.
+    const int unlimited = renderer_threads(RENDERER(create_fast_renderer(16)).get());
+    EXPECT_LT(WEXITSTATUS(status) - kStarted, unlimited) << "threads started despite the limit";
 }
 #endif
+
+} // namespace raydemo

@@ -87,7 +87,7 @@ extern "C" int SDL_Flip(SDL_Surface* screen) {
     static Flip real_flip = reinterpret_cast<Flip>(dlsym(RTLD_NEXT, "SDL_Flip"));
     // The digest is taken before the flip: the frame as the demo drew it.
     std::uint64_t digest =
-        frame_digest(static_cast<const std::uint32_t*>(screen->pixels), screen->pitch);
+        raydemo::frame_digest(static_cast<const std::uint32_t*>(screen->pixels), screen->pitch);
     int result = real_flip(screen);
     ++flips;
     if (const char* log = std::getenv("FLIP_LOG")) {

@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "direction_chain.h"
+#include "frame_digest.h"
 #include "probe.h"
 #include "surfaces.h"
+
+namespace raydemo {
 
 struct SURFACE_DELETER {
     void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
@@ -24,6 +27,20 @@ inline SURFACE frame_surface() {
     return surface;
 }
 
+inline std::uint64_t surface_digest(const SDL_Surface* surface) {
+    return frame_digest(static_cast<const std::uint32_t*>(surface->pixels), surface->pitch);
+}
+
+// A pixel value that no frame has: the frame surfaces leave the top byte of a pixel unused, and a
+// frame writes it as 0. A surface filled with it before a frame is drawn shows every pixel that
+// the frame left unwritten, whatever the surface held before.
+constexpr Uint32 kUnwritten = 0xA5F00F5A;
+inline void fill_unwritten(SDL_Surface* surface) {
+    for (int y = 0; y < surface->h; ++y)
+        for (int x = 0; x < surface->w; ++x)
+            static_cast<Uint32*>(surface->pixels)[y * surface->pitch / 4 + x] = kUnwritten;
+}
+
 // "" where two frames hold the same pixels; otherwise where the first difference in raster
 // order lies, with both colours, and the segment of the direction chain it lies in.
 inline std::string first_difference(const SDL_Surface* expected, const SDL_Surface* actual) {
@@ -33,13 +50,19 @@ inline std::string first_difference(const SDL_Surface* expected, const SDL_Surfa
             Uint32 want = static_cast<const Uint32*>(expected->pixels)[y * expected->pitch / 4 + x];
             Uint32 got = static_cast<const Uint32*>(actual->pixels)[y * actual->pitch / 4 + x];
             if (want == got) continue;
-            Uint8 r, g, b, r2, g2, b2;
-            SDL_GetRGB(want, expected->format, &r, &g, &b);
-            SDL_GetRGB(got, actual->format, &r2, &g2, &b2);
             std::ostringstream where;
-            where << "pixel (" << x << ", " << y << ") is (" << int(r2) << ", " << int(g2) << ", "
-                  << int(b2) << "), not (" << int(r) << ", " << int(g) << ", " << int(b)
-                  << "); raster row " << raster_row << ", segment " << raster_row / kSegmentRows;
+            where << "pixel (" << x << ", " << y << ") ";
+            if (got == kUnwritten || want == kUnwritten) {
+                where << "was left unwritten by the " << (got == kUnwritten ? "second" : "first")
+                      << " frame";
+            } else {
+                Uint8 r, g, b, r2, g2, b2;
+                SDL_GetRGB(want, expected->format, &r, &g, &b);
+                SDL_GetRGB(got, actual->format, &r2, &g2, &b2);
+                where << "is (" << int(r2) << ", " << int(g2) << ", " << int(b2) << "), not ("
+                      << int(r) << ", " << int(g) << ", " << int(b) << ")";
+            }
+            where << "; raster row " << raster_row << ", segment " << raster_row / kSegmentRows;
             return where.str();
         }
     }
@@ -76,3 +99,5 @@ inline RAY steady_ray(int x, int y) {
     }();
     return rays[y * kScreenWidth + x];
 }
+
+} // namespace raydemo

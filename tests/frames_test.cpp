@@ -13,29 +13,19 @@
 #include <vector>
 
 #include "frame_support.h"
+#include "golden_frames.h"
+#include "platform.h"
 #include "raycast.h"
+#include "scroller_rows.h"
 
-namespace {
-
-// What `build/release/tools/capture --digest 1 2 45 90 180 359 360 361` prints. They were checked
-// against an independent rendering written straight from the definitions of the pipeline, and
-// frame 90 by eye. To change the picture on purpose: change the per-pixel definition
-// (src/picture, src/raycast) and wherever the fast frame reproduces it, until every variant
-// matches the per-pixel path byte for byte again (FRAMES_OF_VARIANT); look at the new frames
-// (capture --png DIR 1-360); then put the digests that capture prints here.
-const std::map<int, std::uint64_t> kGoldenFrames = {
-    {1, 0xd282be22bee4134cull},   {2, 0x7514b941ce88bb07ull},   {45, 0x5a5fc98c9ea53bddull},
-    {90, 0x02f7baf3db575160ull},  {180, 0x9f1c123740b44874ull}, {359, 0x0947c7d28eaef2f3ull},
-    {360, 0x48f4f7d9d81d05cdull}, {361, 0x0e8f3f76e830a2d4ull},
-};
-
-} // namespace
+namespace raydemo {
 
 TEST(Frames, GoldenDigestsAcrossTheCycle) {
     SURFACE surface = frame_surface();
-    RENDERER renderer(create_fast_renderer(frame_threads()));
+    RENDERER renderer(create_fast_renderer(usable_cores()));
     DEMO_STATE demo = start_demo();
     for (int frame = 1; frame <= kGoldenFrames.rbegin()->first; ++frame) {
+        fill_unwritten(surface.get());
         draw_next_frame(renderer.get(), &demo, surface.get());
         auto golden = kGoldenFrames.find(frame);
         if (golden == kGoldenFrames.end()) continue;
@@ -99,7 +89,7 @@ TEST(Frames, PixelPackingAndItsInversionMatchSdlMapRgb) {
     for (const auto& m : masks) {
         SURFACE surface(SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 4, 32, m[0], m[1], m[2], m[3]));
         ASSERT_TRUE(surface);
-        PIXEL_FORMAT format = pixel_format_of(surface.get());
+        const PIXEL_FORMAT format = frame_target_of(surface.get()).format;
         for (int v = -300; v < 600; v += 7) {
             RGB color = {v, 255 - v, v * 3};
             EXPECT_EQ(SDL_MapRGB(surface->format, static_cast<Uint8>(color.r),
@@ -131,18 +121,18 @@ bool has_flag(const std::string& flags, const char* flag) {
 } // namespace
 
 TEST(Variants, TheDemoDrawsWithTheWidestThisProcessorRuns) {
+    // Each variant runs where Linux lists every extension it needs, and no other, where Linux
+    // lists the processor's flags.
     const std::string flags = cpu_flags();
-    std::map<std::string, bool> expected = {{"sse2", true}, {"generic", true}, {"neon", true}};
-    if (!flags.empty()) {
-        expected["avx2"] = has_flag(flags, "avx2");
-        expected["avx512"] = has_flag(flags, "avx512f") && has_flag(flags, "avx512dq") &&
-                             has_flag(flags, "avx512bw") && has_flag(flags, "avx512vl");
-    }
     std::string ran;
     for (int v = 0; v < fast_variant_count(); ++v) {
         const FAST_KERNELS& variant = fast_variant(v);
-        if (expected.count(variant.name)) {
-            EXPECT_EQ(expected[variant.name], runs_here(variant)) << variant.name;
+        if (!flags.empty()) {
+            bool listed = true;
+            std::istringstream extensions(variant.extensions);
+            for (std::string extension; std::getline(extensions, extension, ',');)
+                listed = listed && has_flag(flags, extension.c_str());
+            EXPECT_EQ(listed, runs_here(variant)) << variant.name;
         }
         if (runs_here(variant) && ran.empty()) ran = variant.name;
     }
@@ -222,15 +212,18 @@ class FRAMES_OF_VARIANT : public testing::TestWithParam<int> {
     }
 
     // Draws `frames` frames of `start` with the per-pixel path and with every renderer, each from
-    // the same state, and expects the same pixels and camera ray every time.
+    // the same state, and expects the same pixels and camera ray every time. Each frame is drawn
+    // over a surface that no frame's pixel can leave as it was.
     void expect_same_frames(const DEMO_STATE& start, int frames) {
         SURFACE expected = frame_surface(), fast = frame_surface();
         DEMO_STATE reference = start;
         for (int frame = 1; frame <= frames; ++frame) {
             const DEMO_STATE before = reference;
+            fill_unwritten(expected.get());
             render_frame_reference(&reference, expected.get());
             for (RENDERER& renderer : renderers_) {
                 DEMO_STATE fast_run = before;
+                fill_unwritten(fast.get());
                 render_frame(renderer.get(), &fast_run, fast.get());
                 ASSERT_EQ("", first_difference(expected.get(), fast.get()))
                     << "frame " << frame << " of the run, " << variant_->name << " on "
@@ -257,17 +250,22 @@ TEST_P(FRAMES_OF_VARIANT, AWholeCycleAndOneFrameMore) {
 }
 
 TEST_P(FRAMES_OF_VARIANT, MissedHandoversAreRedoneExactly) {
-    // Forced misses, the first and last segments among them, and the last of a batch and the
-    // first of the next, for batches of 8 and of 16; then a chain that no guess can meet: a ray
-    // whose z is 0 keeps it at 0, so every segment after the first misses.
-    const std::vector<int> forced = {0, 1, 2, 7, 8, 15, 16, 41, kSegments - 1};
-    for (RENDERER& renderer : renderers_)
-        for (int segment : forced)
-            force_handover_miss(renderer.get(), segment);
+    // Segments that enter with a z other than the one their predecessor leaves: the first and
+    // last segments, and the last of a batch and the first of the next, for batches of 8 and of
+    // 16. From z = 0 the chain never meets the true one; from one ulp or a few off the true z it
+    // meets it within a few pixels and leaves the same z, so that only the exact comparison of a
+    // hand-over tells that the segment's first pixels were cast from another z.
+    const std::vector<SPOILED_ENTRY> spoiled = {
+        {0, 1}, {1, 0}, {2, -1}, {7, 3}, {8, -4}, {15, 0}, {16, 2}, {41, 1}, {kSegments - 1, 0}};
+    renderers_.clear();
+    for (int threads = 1; threads <= 3; ++threads)
+        renderers_.emplace_back(create_spoiling_renderer(threads, *variant_, spoiled));
     expect_same_frames(steady_state(), 3);
     for (const RENDERER& renderer : renderers_)
-        EXPECT_EQ(3 * long(forced.size()), renderer_handovers_missed(renderer.get()));
+        EXPECT_EQ(3 * long(spoiled.size()), renderer_handovers_missed(renderer.get()));
 
+    // A chain that no guess can meet: a ray whose z is 0 keeps it at 0, so every segment after the
+    // first misses.
     renderers_.clear();
     renderers_.emplace_back(create_fast_renderer_for(2, *variant_));
     DEMO_STATE demo = steady_state();
@@ -363,3 +361,5 @@ INSTANTIATE_TEST_SUITE_P(Variants, FRAMES_OF_VARIANT, testing::Range(0, fast_var
                          [](const testing::TestParamInfo<int>& info) {
                              return std::string(fast_variant(info.param).name);
                          });
+
+} // namespace raydemo

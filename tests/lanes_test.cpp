@@ -10,8 +10,8 @@
 #include "raycast.h"
 #include "target_test.h"
 
-FAST_TARGET_BEGIN
-namespace FAST_TARGET {
+RAYDEMO_TARGET_BEGIN
+namespace raydemo::RAYDEMO_TARGET {
 #include "target_lanes.h"
 
 namespace {
@@ -107,7 +107,7 @@ void Lanes_EachOperationIsTheDoubleOneInEveryLane() {
     }
 }
 
-} // namespace FAST_TARGET
-FAST_TARGET_END
+} // namespace raydemo::RAYDEMO_TARGET
+RAYDEMO_TARGET_END
 
-TARGET_TEST(Lanes, EachOperationIsTheDoubleOneInEveryLane)
+RAYDEMO_TARGET_TEST(Lanes, EachOperationIsTheDoubleOneInEveryLane)

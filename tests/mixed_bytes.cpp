@@ -5,6 +5,8 @@
 
 #include "audio_support.h"
 
+namespace raydemo {
+
 namespace {
 
 std::mutex mutex;
@@ -22,9 +24,12 @@ void forget_mixed() {
     mixed = MIXED();
 }
 
+} // namespace raydemo
+
 // Defined in the test program, this is the SDL_MixAudio that the callback calls; it passes the
 // call on to SDL's.
 extern "C" void SDL_MixAudio(Uint8* stream, const Uint8* sound, Uint32 length, int volume) {
+    using namespace raydemo;
     using Mix = void (*)(Uint8*, const Uint8*, Uint32, int);
     static const Mix sdl_mix = reinterpret_cast<Mix>(dlsym(RTLD_NEXT, "SDL_MixAudio"));
     {

@@ -6,6 +6,8 @@
 #include "raycast.h"
 #include "test_support.h"
 
+namespace raydemo {
+
 TEST(Blend, TruncatesTowardZero) {
     expect_rgb({1, 2, 3}, blend({1, 2, 3}, {2, 3, 4}));
     expect_rgb({-1, 0, 0}, blend({-3, 0, 0}, {0, 0, 0}));
@@ -152,3 +154,5 @@ TEST(RayColor, ShadingCases) {
         expect_rgb(c.expected, color);
     }
 }
+
+} // namespace raydemo

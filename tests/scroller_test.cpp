@@ -5,6 +5,8 @@
 
 #include "scroller.h"
 
+namespace raydemo {
+
 namespace {
 
 void lay_out(const char* text) {
@@ -132,3 +134,5 @@ TEST(ScrollerText, EveryCharacterShowsAndNothingBeyondIt) {
     expect_blank(-3, 319, -3, 31);
     expect_blank(27548, 28671, -3, 31);
 }
+
+} // namespace raydemo

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
+
+namespace raydemo {
 
 // A directory of a test's own, removed with everything in it when the test ends.
 struct TEMP_DIR {
@@ -26,9 +30,21 @@ struct TEMP_DIR {
     std::string path;
 };
 
+// The same double to the bit.
+inline bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The same value to the bit, 0 and -0 apart; any NaN is the same as any other, since which of two
+// NaNs an operation passes on is the processor's choice and never reaches a pixel.
+inline bool same_value(double a, double b) {
+    if (a != a || b != b) return a != a && b != b;
+    return same_bits(a, b);
+}
+
 // Compares colours channel by channel; works for any record with r, g and b.
 template <class Color> void expect_rgb(Color expected, Color actual) {
     EXPECT_EQ(expected.r, actual.r);
     EXPECT_EQ(expected.g, actual.g);
     EXPECT_EQ(expected.b, actual.b);
 }
+
+} // namespace raydemo

@@ -1,6 +1,6 @@
-// The shortcuts' verdicts (src/fast_frame/shortcuts.h), in each target's lanes, against the exact
-// definition: a ray said surely to miss a sphere must miss it, and a root said surely usable or
-// unusable must be so, on random rays and on rays built to graze a sphere, where a verdict that
+// The shortcuts' verdicts (miss_verdict.h, root_verdicts.h), in each target's lanes, against the
+// exact definition: a ray said surely to miss a sphere must miss it, and a root said surely usable
+// or unusable must be so, on random rays and on rays built to graze a sphere, where a verdict that
 // is not exact fails first.
 #include "target.h"
 
@@ -10,6 +10,8 @@
 
 #include "raycast.h"
 #include "target_test.h"
+
+namespace raydemo {
 
 namespace {
 
@@ -62,11 +64,14 @@ bool usable_root(double b, double q) {
 
 } // namespace
 
-FAST_TARGET_BEGIN
-namespace FAST_TARGET {
+} // namespace raydemo
+
+RAYDEMO_TARGET_BEGIN
+namespace raydemo::RAYDEMO_TARGET {
 #include "target_lanes.h"
 
-#include "shortcuts.h"
+#include "miss_verdict.h"
+#include "root_verdicts.h"
 
 namespace {
 
@@ -209,9 +214,9 @@ void Verdicts_RootsSaidUsableOrUnusableAreSo() {
     EXPECT_GT(unusable_said, 10000);
 }
 
-} // namespace FAST_TARGET
-FAST_TARGET_END
+} // namespace raydemo::RAYDEMO_TARGET
+RAYDEMO_TARGET_END
 
-TARGET_TEST(Verdicts, RaysSaidToMissASphereMissIt)
-TARGET_TEST(Verdicts, RunsSaidToMissASphereMissIt)
-TARGET_TEST(Verdicts, RootsSaidUsableOrUnusableAreSo)
+RAYDEMO_TARGET_TEST(Verdicts, RaysSaidToMissASphereMissIt)
+RAYDEMO_TARGET_TEST(Verdicts, RunsSaidToMissASphereMissIt)
+RAYDEMO_TARGET_TEST(Verdicts, RootsSaidUsableOrUnusableAreSo)

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace raydemo {
+
 using Bytes = std::vector<std::uint8_t>;
 
 // Little-endian fields, appended or rewritten in place (writes past the end are dropped).
@@ -137,3 +139,5 @@ inline Bytes read_file(const std::string& path) {
     }
     return bytes;
 }
+
+} // namespace raydemo

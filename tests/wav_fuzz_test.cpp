@@ -15,6 +15,8 @@
 #include "wav_check.h"
 #include "wav_files.h"
 
+namespace raydemo {
+
 namespace {
 
 struct SEED {
@@ -204,3 +206,5 @@ TEST(WavFuzz, MalformedFilesNeverHurtTheSlot) {
         EXPECT_GE(files, 10000);
     }
 }
+
+} // namespace raydemo

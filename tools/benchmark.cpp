@@ -20,9 +20,11 @@
 #include <string>
 #include <vector>
 
-#include "cores.h"
+#include "platform.h"
 #include "probe.h"
 #include "surfaces.h"
+
+namespace raydemo {
 
 namespace {
 
@@ -33,7 +35,7 @@ int usage() {
                  "usage: benchmark [--frames N] [--threads T]\n"
                  "  N frames from the start of a run (default 360, one cycle)\n"
                  "  T threads besides one, instead of every usable core (default %d here)\n",
-                 frame_threads());
+                 usable_cores());
     return 2;
 }
 
@@ -75,8 +77,11 @@ std::string threads_name(int threads) {
 
 } // namespace
 
+} // namespace raydemo
+
 int main(int argc, char** argv) {
-    int frames = 360, threads = frame_threads();
+    using namespace raydemo;
+    int frames = 360, threads = usable_cores();
     for (int i = 1; i < argc; i += 2) {
         if (i + 1 >= argc) return usage();
         if (std::strcmp(argv[i], "--frames") == 0) {
@@ -147,8 +152,9 @@ int main(int argc, char** argv) {
             std::printf(" %14.2f", double(renderer_handovers_missed(path.renderer)) / frames);
         std::printf("\n");
     }
+    const RENDERER demos(create_fast_renderer(usable_cores()));
     std::printf("the demo draws with %s on %s\n", chosen_variant().name,
-                threads_name(frame_threads()).c_str());
+                threads_name(renderer_threads(demos.get())).c_str());
     SDL_FreeSurface(surface);
     return 0;
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The web command: installs what is missing (Debian's emscripten), builds the demo for the
 # browser into build/web/site, a static site that starts at index.html, and the node program that
-# the tests hold to the native build's frames (build/web/tools/web_digests.js).
+# the tests hold to the native build's frames (build/web/tools/web-digests.js).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh web

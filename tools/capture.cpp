@@ -3,14 +3,17 @@
 #include <SDL.h>
 #include <png.h>
 
-#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "frames.h"
+#include "platform.h"
 #include "surfaces.h"
+
+namespace raydemo {
 
 namespace {
 
@@ -142,7 +145,7 @@ bool write_raw(const SDL_Surface* surface) {
 }
 
 bool write_frame(const OPTIONS& options, int frame, SDL_Surface* surface) {
-    if (options.digest) std::printf("frame %d %016" PRIx64 "\n", frame, surface_digest(surface));
+    if (options.digest) print_frame_digest(frame, frame_target_of(surface));
     if (options.raw && !write_raw(surface)) return false;
     if (options.bmp_dir && !write_bmp(surface, frame_path(options.bmp_dir, frame, ".bmp")))
         return false;
@@ -153,21 +156,20 @@ bool write_frame(const OPTIONS& options, int frame, SDL_Surface* surface) {
 
 } // namespace
 
+} // namespace raydemo
+
 int main(int argc, char** argv) {
+    using namespace raydemo;
     OPTIONS options;
     if (!parse_options(argc, argv, &options)) return usage();
     SDL_Surface* surface = create_frame_surface("capture");
     if (!surface) return 1;
-    DEMO_STATE demo = start_demo();
-    FAST_RENDERER* renderer = create_fast_renderer(frame_threads());
-    int status = 0;
-    // Every frame before the last wanted one is drawn too: each one's rays depend on the last.
+    // A surface in memory needs no lock: its pixels stay where they are.
     const int last = static_cast<int>(options.wanted.size()) - 1;
-    for (int frame = 1; frame <= last && status == 0; ++frame) {
-        draw_next_frame(renderer, &demo, surface);
-        if (options.wanted[frame] && !write_frame(options, frame, surface)) status = 1;
-    }
-    destroy_fast_renderer(renderer);
+    const bool written =
+        draw_frames("capture", last, frame_target_of(surface), usable_cores(), [&](int frame) {
+            return !options.wanted[frame] || write_frame(options, frame, surface);
+        });
     SDL_FreeSurface(surface);
-    return status;
+    return written ? 0 : 1;
 }

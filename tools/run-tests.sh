@@ -48,7 +48,7 @@ part "unit and frame tests of the clang build" \
     ctest --test-dir build/clang --output-on-failure -j "$jobs" -R "^[A-Z]"
 part "web build" bash tools/build-web.sh
 part "web: the frames under node and the page in headless Chromium" \
-    bash tests/web_tests.sh build/release build/web
+    bash tests/web-test.sh build/release build/web
 
 if [ "${#failed[@]}" -eq 0 ]; then
     echo "== all tests passed"

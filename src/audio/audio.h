@@ -5,6 +5,8 @@
 
 #include <atomic>
 
+namespace raydemo {
+
 // The one sound that can play. The slot is free exactly when dpos equals dlen; a free slot keeps
 // its buffer until the next successful load replaces it.
 struct SOUND_SLOT {
@@ -34,3 +36,5 @@ void mixaudio(void* userdata, Uint8* stream, int length);
 // it, so that pipes load too, and refused where it would hurt SDL 1.2 (wav_check.h). A failure
 // prints one line on standard error and leaves the slot as it was.
 void PlaySoundA(char* path);
+
+} // namespace raydemo

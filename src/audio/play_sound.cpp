@@ -10,6 +10,8 @@
 
 #include "wav_check.h"
 
+namespace raydemo {
+
 namespace {
 
 // Converts a loaded WAV into a new buffer in the device format. On failure returns false with
@@ -113,3 +115,5 @@ void PlaySoundA(char* path) {
     sounds.dlen = static_cast<Uint32>(cvt.len_cvt);
     SDL_UnlockAudio();
 }
+
+} // namespace raydemo

@@ -5,6 +5,8 @@
 
 #include "audio.h"
 
+namespace raydemo {
+
 // Every step below follows SDL 1.2.15's SDL_LoadWAV_RW, its two ADPCM decoders and
 // SDL_BuildAudioCVT, with their integer types, in the order they run. The file reaches SDL as a
 // stream in memory, whose reads fail cleanly when they ask for more than is left.
@@ -275,3 +277,5 @@ const char* wav_problem(const Uint8* file, std::size_t size) {
         return "sample rate or channel count beyond SDL's converter";
     return nullptr;
 }
+
+} // namespace raydemo

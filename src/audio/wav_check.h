@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+namespace raydemo {
+
 // SDL 1.2.15 trusts WAV files. Some make it divide by zero, read what it never allocated or what
 // the file does not hold, lose a buffer, or run past the converter's list of ten filters. This
 // goes through the file as the loader and the converter will and returns why they must not have
@@ -15,3 +17,5 @@ const char* wav_problem(const Uint8* file, std::size_t size);
 // may lie beyond them, and then it would read on. It stops after a header that is not RIFF WAVE,
 // at a chunk it refuses, and at the end of the data chunk; a file is needed no further.
 std::size_t wav_length_read(const Uint8* file, std::size_t size);
+
+} // namespace raydemo

@@ -1,15 +1,19 @@
-// The fast frame's kernels for one vector target, the targets this program was built with, and
-// the choice among them. The kernels are compiled once per target (target.h), each in a namespace
-// of its own; the rest of the fast frame calls them through one of these tables.
+// The fast frame's kernels for one vector target, the variants this program was built with, and
+// the choice among them. The kernels are compiled once for each target of the list
+// (src/lanes/targets.cmake), each in a namespace of its own; the rest of the fast frame calls them
+// through one of these tables.
 #pragma once
-
-#include <cstdint>
 
 #include "direction_chain.h"
 #include "frame_shading.h"
+#include "targets.h"
+
+namespace raydemo {
 
 struct FAST_KERNELS {
-    const char* name; // "avx512", "avx2", "sse2", "neon" or "generic"
+    const char* name;       // as in the list of targets: "avx512", "avx2", "sse2", "neon", ...
+    const char* extensions; // what the processor must have beyond its family's baseline, such
+                            // as "avx512f,avx512dq,avx512bw,avx512vl"; "" for none
     int lane_count;
     int segments_per_batch;
     // Chains the segments of batch `batch` into `rows`, each from the guess `warm_up` pixels
@@ -23,22 +27,13 @@ struct FAST_KERNELS {
                        FRAME_TARGET target, int first, int end);
 };
 
-// Each target's table, defined in its namespace by its kernels.
-namespace fast_avx512 {
-extern const FAST_KERNELS kernels;
-}
-namespace fast_avx2 {
-extern const FAST_KERNELS kernels;
-}
-namespace fast_sse2 {
-extern const FAST_KERNELS kernels;
-}
-namespace fast_neon {
-extern const FAST_KERNELS kernels;
-}
-namespace fast_generic {
-extern const FAST_KERNELS kernels;
-}
+// Each target's table, defined in its namespace by its kernels (shade_rows.cpp).
+#define RAYDEMO_DECLARE_KERNELS(name, runs)                                                        \
+    namespace fast_##name {                                                                        \
+        extern const FAST_KERNELS kernels;                                                         \
+    }
+RAYDEMO_TARGETS(RAYDEMO_DECLARE_KERNELS)
+#undef RAYDEMO_DECLARE_KERNELS
 
 // The variants built into this program, widest first; fast_variant(i) for i below the count.
 int fast_variant_count();
@@ -47,3 +42,5 @@ const FAST_KERNELS& fast_variant(int index);
 bool runs_here(const FAST_KERNELS& variant);
 // The variant the demo draws with: the first that runs here, chosen once.
 const FAST_KERNELS& chosen_variant();
+
+} // namespace raydemo

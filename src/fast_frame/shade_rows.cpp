@@ -4,11 +4,14 @@
 #include "kernels.h"
 #include "raycast.h"
 
-FAST_TARGET_BEGIN
-namespace FAST_TARGET {
+RAYDEMO_TARGET_BEGIN
+namespace raydemo::RAYDEMO_TARGET {
 #include "target_lanes.h"
 
-#include "target_kernels.h"
+#include "camera_rays.h"
+#include "chain_batch.h"
+#include "color_row.h"
+#include "shadow_rays.h"
 
 namespace {
 
@@ -31,8 +34,8 @@ void shade_rows(const FRAME_SHADING& shading, const CHAINED_ROWS& chained, FRAME
 
 } // namespace
 
-const FAST_KERNELS kernels = {FAST_TARGET_NAME, kLaneCount, kSegmentsPerBatch, chain_segment_batch,
-                              shade_rows};
+const FAST_KERNELS kernels = {RAYDEMO_TARGET_NAME, RAYDEMO_TARGET_EXTENSIONS, kLaneCount,
+                              kSegmentsPerBatch,   chain_segment_batch,       shade_rows};
 
-} // namespace FAST_TARGET
-FAST_TARGET_END
+} // namespace raydemo::RAYDEMO_TARGET
+RAYDEMO_TARGET_END

@@ -30,44 +30,44 @@ inline void store_lanes(double* to, LANES v) {
 }
 
 // Each lane of the result is `expression` of lane l of the arguments.
-#define GENERIC_LANEWISE(Result, expression)                                                       \
+#define RAYDEMO_LANEWISE(Result, expression)                                                       \
     Result result;                                                                                 \
     for (int l = 0; l < kLaneCount; ++l)                                                           \
         result.values[l] = expression;                                                             \
     return result
 
-inline LANES operator+(LANES a, LANES b) { GENERIC_LANEWISE(LANES, a.values[l] + b.values[l]); }
-inline LANES operator-(LANES a, LANES b) { GENERIC_LANEWISE(LANES, a.values[l] - b.values[l]); }
-inline LANES operator*(LANES a, LANES b) { GENERIC_LANEWISE(LANES, a.values[l] * b.values[l]); }
-inline LANES operator/(LANES a, LANES b) { GENERIC_LANEWISE(LANES, a.values[l] / b.values[l]); }
-inline LANES operator-(LANES a) { GENERIC_LANEWISE(LANES, -a.values[l]); }
+inline LANES operator+(LANES a, LANES b) { RAYDEMO_LANEWISE(LANES, a.values[l] + b.values[l]); }
+inline LANES operator-(LANES a, LANES b) { RAYDEMO_LANEWISE(LANES, a.values[l] - b.values[l]); }
+inline LANES operator*(LANES a, LANES b) { RAYDEMO_LANEWISE(LANES, a.values[l] * b.values[l]); }
+inline LANES operator/(LANES a, LANES b) { RAYDEMO_LANEWISE(LANES, a.values[l] / b.values[l]); }
+inline LANES operator-(LANES a) { RAYDEMO_LANEWISE(LANES, -a.values[l]); }
 
 inline LANE_MASK operator<(LANES a, LANES b) {
-    GENERIC_LANEWISE(LANE_MASK, a.values[l] < b.values[l]);
+    RAYDEMO_LANEWISE(LANE_MASK, a.values[l] < b.values[l]);
 }
 inline LANE_MASK operator==(LANES a, LANES b) {
-    GENERIC_LANEWISE(LANE_MASK, a.values[l] == b.values[l]);
+    RAYDEMO_LANEWISE(LANE_MASK, a.values[l] == b.values[l]);
 }
 inline LANE_MASK operator&(LANE_MASK a, LANE_MASK b) {
-    GENERIC_LANEWISE(LANE_MASK, a.values[l] && b.values[l]);
+    RAYDEMO_LANEWISE(LANE_MASK, a.values[l] && b.values[l]);
 }
 inline LANE_MASK operator|(LANE_MASK a, LANE_MASK b) {
-    GENERIC_LANEWISE(LANE_MASK, a.values[l] || b.values[l]);
+    RAYDEMO_LANEWISE(LANE_MASK, a.values[l] || b.values[l]);
 }
-inline LANE_MASK operator~(LANE_MASK a) { GENERIC_LANEWISE(LANE_MASK, !a.values[l]); }
+inline LANE_MASK operator~(LANE_MASK a) { RAYDEMO_LANEWISE(LANE_MASK, !a.values[l]); }
 
-inline LANES square_root(LANES v) { GENERIC_LANEWISE(LANES, std::sqrt(v.values[l])); }
+inline LANES square_root(LANES v) { RAYDEMO_LANEWISE(LANES, std::sqrt(v.values[l])); }
 inline LANES select(LANE_MASK take_first, LANES first, LANES second) {
-    GENERIC_LANEWISE(LANES, take_first.values[l] ? first.values[l] : second.values[l]);
+    RAYDEMO_LANEWISE(LANES, take_first.values[l] ? first.values[l] : second.values[l]);
 }
 inline LANES lesser(LANES a, LANES b) {
-    GENERIC_LANEWISE(LANES, a.values[l] < b.values[l] ? a.values[l] : b.values[l]);
+    RAYDEMO_LANEWISE(LANES, a.values[l] < b.values[l] ? a.values[l] : b.values[l]);
 }
 inline LANES greater(LANES a, LANES b) {
-    GENERIC_LANEWISE(LANES, a.values[l] > b.values[l] ? a.values[l] : b.values[l]);
+    RAYDEMO_LANEWISE(LANES, a.values[l] > b.values[l] ? a.values[l] : b.values[l]);
 }
 
-#undef GENERIC_LANEWISE
+#undef RAYDEMO_LANEWISE
 
 inline unsigned lane_bits(LANE_MASK mask) {
     unsigned bits = 0;

@@ -2,58 +2,40 @@
 
 #include <cstdio>
 
-#include "frame_digest.h"
+#include "platform.h"
+
+namespace raydemo {
 
 namespace {
 
-// Pixels are written straight into the surface; some surfaces must be locked for that. The web's
-// SDL copies a surface to its canvas when it is unlocked, so there every surface is.
-bool must_lock(SDL_Surface* surface) {
-#if defined(__EMSCRIPTEN__)
-    (void)surface;
-    return true;
-#else
-    return SDL_MUSTLOCK(surface);
-#endif
-}
-
+// Pixels are written straight into the surface; some surfaces must be locked for that.
 struct SURFACE_LOCK {
-    explicit SURFACE_LOCK(SDL_Surface* surface) : surface(surface) {
-        if (must_lock(surface)) SDL_LockSurface(surface);
+    explicit SURFACE_LOCK(SDL_Surface* surface) : surface(surface), locked(must_lock(surface)) {
+        if (locked) SDL_LockSurface(surface);
     }
     ~SURFACE_LOCK() {
-        if (must_lock(surface)) SDL_UnlockSurface(surface);
+        if (locked) SDL_UnlockSurface(surface);
     }
     SDL_Surface* surface;
+    bool locked;
 };
 
 } // namespace
 
-PIXEL_FORMAT pixel_format_of(const SDL_Surface* surface) {
+FRAME_TARGET frame_target_of(SDL_Surface* surface) {
     const SDL_PixelFormat* f = surface->format;
-    return pixel_format_from_masks(f->Rmask, f->Gmask, f->Bmask, f->Amask);
+    return {static_cast<std::uint32_t*>(surface->pixels), surface->pitch,
+            pixel_format_from_masks(f->Rmask, f->Gmask, f->Bmask, f->Amask)};
 }
 
 void render_frame(FAST_RENDERER* renderer, DEMO_STATE* demo, SDL_Surface* surface) {
     SURFACE_LOCK lock(surface);
-    FRAME_TARGET target = {static_cast<std::uint32_t*>(surface->pixels), surface->pitch,
-                           pixel_format_of(surface)};
-    render_frame_fast(renderer, demo, target);
+    render_frame_fast(renderer, demo, frame_target_of(surface));
 }
 
 void render_frame_reference(DEMO_STATE* demo, SDL_Surface* surface) {
     SURFACE_LOCK lock(surface);
-    Uint32* pixels = static_cast<Uint32*>(surface->pixels);
-    int pitch = surface->pitch;
-    for (int y = kScreenHeight - 1; y >= 0; --y) {
-        for (int x = 0; x < kScreenWidth; ++x) {
-            RGB color = shade_pixel(demo, x, y);
-            // Only the low 8 bits of each channel count: -1 shows as 255, 256 as 0.
-            pixels[y * pitch / 4 + x] =
-                SDL_MapRGB(surface->format, static_cast<Uint8>(color.r),
-                           static_cast<Uint8>(color.g), static_cast<Uint8>(color.b));
-        }
-    }
+    render_frame_reference(demo, frame_target_of(surface));
 }
 
 void draw_next_frame(FAST_RENDERER* renderer, DEMO_STATE* demo, SDL_Surface* surface) {
@@ -69,6 +51,4 @@ SDL_Surface* create_frame_surface(const char* program) {
     return surface;
 }
 
-std::uint64_t surface_digest(const SDL_Surface* surface) {
-    return frame_digest(static_cast<const std::uint32_t*>(surface->pixels), surface->pitch);
-}
+} // namespace raydemo

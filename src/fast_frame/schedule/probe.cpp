@@ -1,0 +1,74 @@
+#include "probe.h"
+
+#include <cmath>
+
+#include "renderer.h"
+
+namespace raydemo {
+
+namespace {
+
+// What create_spoiling_renderer set: the variant whose kernels run, and the segments to spoil.
+struct SPOILING {
+    const FAST_KERNELS* variant = nullptr;
+    std::vector<SPOILED_ENTRY> spoiled;
+    FAST_KERNELS kernels = {};
+};
+SPOILING spoiling;
+
+double spoiled_entry(double entry, int ulps) {
+    if (ulps == 0) return 0;
+    const double away = ulps > 0 ? INFINITY : -INFINITY;
+    for (int step = 0; step < std::abs(ulps); ++step)
+        entry = std::nextafter(entry, away);
+    return entry;
+}
+
+// The variant's chain of a batch, then its spoiled segments chained again from their spoiled
+// entries, before the batch is shaded.
+void chain_and_spoil(CHAINED_ROWS* rows, int batch, int warm_up, double frame_dz,
+                     SEGMENT_ENDS* ends) {
+    spoiling.variant->chain_segment_batch(rows, batch, warm_up, frame_dz, ends);
+    const int segments = spoiling.variant->segments_per_batch;
+    for (const SPOILED_ENTRY& spoiled : spoiling.spoiled) {
+        const int k = spoiled.segment;
+        if (k / segments != batch) continue;
+        ends->entry_dz[k] = spoiled_entry(ends->entry_dz[k], spoiled.ulps);
+        ends->exit_dz[k] = chain_pixels(rows, segment_first_pixel(k), segment_first_pixel(k + 1),
+                                        ends->entry_dz[k]);
+    }
+}
+
+} // namespace
+
+int renderer_threads(const FAST_RENDERER* r) { return r->threads; }
+
+const FAST_KERNELS* renderer_chained_by(const FAST_RENDERER* r) {
+    const FAST_KERNELS* first = r->ends.chained_by[0];
+    for (int batch = 1; batch < r->batches; ++batch)
+        if (r->ends.chained_by[batch] != first) return nullptr;
+    return first;
+}
+
+long renderer_handovers_missed(const FAST_RENDERER* r) { return r->handovers_missed; }
+
+FAST_RENDERER* create_spoiling_renderer(int threads, const FAST_KERNELS& variant,
+                                        const std::vector<SPOILED_ENTRY>& spoiled) {
+    spoiling.variant = &variant;
+    spoiling.spoiled = spoiled;
+    spoiling.kernels = variant;
+    spoiling.kernels.chain_segment_batch = chain_and_spoil;
+    return create_fast_renderer_for(threads, spoiling.kernels);
+}
+
+void run_direction_chain(FAST_RENDERER* r, DEMO_STATE* demo) {
+    double dz = demo->camera_ray.dz;
+    for (int first_row = 0; first_row < kScreenHeight; first_row += kMostBatchRows) {
+        r->rows.first_row = first_row;
+        dz = chain_pixels(&r->rows, first_row * kScreenWidth,
+                          (first_row + kMostBatchRows) * kScreenWidth, dz);
+    }
+    finish_camera(demo, r->rows.length[r->rows.at(kPixels - 1)], dz);
+}
+
+} // namespace raydemo

@@ -1,0 +1,43 @@
+// Test hooks: ways into the renderer for the tests and the benchmark, in a library of their own
+// (fast_frame_probe), which the demo does not link. None is a setting of the demo, and none has a
+// place in the renderer: a hook that changes what the renderer does comes in as a table of
+// kernels of its own.
+#pragma once
+
+#include <vector>
+
+#include "fast_frame.h"
+#include "kernels.h"
+
+namespace raydemo {
+
+// How many threads share its frames.
+int renderer_threads(const FAST_RENDERER* renderer);
+
+// The variant whose code chained every batch of the last frame it drew; null if they differ.
+const FAST_KERNELS* renderer_chained_by(const FAST_RENDERER* renderer);
+
+// How many segments, over all frames drawn, entered with a z other than the one their
+// predecessor left, and were chained again.
+long renderer_handovers_missed(const FAST_RENDERER* renderer);
+
+// A segment whose chain, every frame, enters with a z other than the one its predecessor leaves:
+// that z moved by `ulps` units in the last place, or, for 0 ulps, z = 0, where the chain stays
+// 0 and never meets the true one.
+struct SPOILED_ENTRY {
+    int segment;
+    int ulps;
+};
+
+// A renderer that draws with the variant's kernels but chains the segments given from their
+// spoiled entries, as if their guesses had failed; it must catch each one and chain it again.
+// The spoiled segments are shared by every such renderer: the last call's hold for all.
+FAST_RENDERER* create_spoiling_renderer(int threads, const FAST_KERNELS& variant,
+                                        const std::vector<SPOILED_ENTRY>& spoiled);
+
+// Only the chain of ray directions through the current frame, one pixel after another, as the
+// per-pixel path computes it, window by window as the renderer keeps its chained rows. Leaves the
+// camera ray as drawing the frame would.
+void run_direction_chain(FAST_RENDERER* renderer, DEMO_STATE* demo);
+
+} // namespace raydemo

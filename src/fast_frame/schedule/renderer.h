@@ -1,0 +1,71 @@
+// Inside FAST_RENDERER, for the threads that share a frame (renderer.cpp), the check of the
+// hand-overs between segments (handovers.cpp) and the test hooks (probe.cpp).
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "direction_chain.h"
+#include "fast_frame.h"
+#include "frame_shading.h"
+#include "kernels.h"
+
+namespace raydemo {
+
+// How far ahead of its first pixel a segment's chain starts. Segments start at the left edge of a
+// row, so the warm-up runs over the right edge of the row before, where the chain forgets its
+// start slowest: in the demo's frames 64 pixels were enough for every segment, 48 not for 18 of
+// the 80. A batch whose segment missed starts twice as far ahead from the next frame on.
+constexpr int kFirstWarmUp = 64;
+constexpr int kLongestWarmUp = kSegmentRows * kScreenWidth;
+
+struct FAST_RENDERER {
+    const FAST_KERNELS* kernels = nullptr;
+    // The frame's batches as the kernels take them, their rows and the chunks of those.
+    int batches = 0, batch_rows = 0, batch_chunks = 0;
+    // The caller's window of chained rows, and the helpers'.
+    CHAINED_ROWS rows;
+    std::vector<std::unique_ptr<CHAINED_ROWS>> helper_rows;
+    SEGMENT_ENDS ends;
+    double last_length = 0;    // of the frame's last pixel
+    int warm_up[kMostBatches]; // of each batch's segments
+    long handovers_missed = 0;
+
+    // The frame being drawn, shared with the helpers, which read it only while they work on it.
+    FRAME_SHADING shading;
+    FRAME_TARGET target;
+    double frame_dz = 0;
+    long frame = 0;
+    const CHAINED_ROWS* chained_in[kMostBatches]; // where each batch was chained
+    // The counters that the threads take work with, each on a cache line of its own, so that
+    // taking work does not evict what the other threads read.
+    alignas(64) std::atomic<int> chunks_done{0};
+    alignas(64) std::atomic<long> batch_taken[kMostBatches];   // the frame each was taken in
+    alignas(64) std::atomic<long> batch_chained[kMostBatches]; // the frame each was chained for
+    alignas(64) std::atomic<int> next_chunk[kMostBatches];
+
+    int threads = 1; // the caller's and the helpers'
+    std::vector<std::thread> helpers;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::atomic<long> published{0}; // the latest frame offered to the helpers
+    // A helper joins a frame only while it is open, and counts itself as working while it is in
+    // it: once the frame is closed and no helper works, none can touch it any more.
+    alignas(64) std::atomic<long> open_frame{0};
+    std::atomic<int> working{0};
+    std::atomic<bool> stopping{false};
+};
+
+// Compares, in raster order, each segment's entry with the z its predecessor left, and chains and
+// shades again from that z every segment that does not match it bit for bit. Returns the z the
+// frame's last pixel left.
+double check_handovers(FAST_RENDERER* renderer);
+
+// Leaves the camera ray as the last pixel's normalisation left it.
+void finish_camera(DEMO_STATE* demo, double last_length, double dz);
+
+} // namespace raydemo

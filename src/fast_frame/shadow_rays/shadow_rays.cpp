@@ -1,0 +1,85 @@
+// Shadow rays in lanes, one struck pixel to a lane: ray_color's shadow test, against the spheres
+// that can block each ray only (blocker_cones.h), mostly settled without a square root
+// (root_verdicts.h).
+#include "target.h"
+
+#include "kernels.h"
+#include "raycast.h"
+
+RAYDEMO_TARGET_BEGIN
+namespace raydemo::RAYDEMO_TARGET {
+#include "target_lanes.h"
+
+#include "root_verdicts.h"
+#include "shadow_rays.h"
+
+namespace {
+
+// Fills the entries past the last struck pixel, up to a whole vector, with copies of it.
+void fill_last_vector(STRUCK_PIXELS* struck) {
+    const int last = struck->count - 1;
+    for (int i = struck->count; i % kLaneCount; ++i) {
+        struck->x[i] = struck->x[last];
+        struck->sphere[i] = struck->sphere[last];
+        struck->hit_x[i] = struck->hit_x[last];
+        struck->hit_y[i] = struck->hit_y[last];
+        struck->hit_z[i] = struck->hit_z[last];
+    }
+}
+
+} // namespace
+
+// Which sphere blocks does not matter, so a vector stops being tested once every lane is blocked.
+void cast_shadow_rays(const FRAME_SHADING& s, STRUCK_PIXELS* struck) {
+    if (struck->count == 0) return;
+    fill_last_vector(struck);
+    const int vectors = (struck->count + kLaneCount - 1) / kLaneCount;
+    // The shadow rays' directions from the hit points, normalised as normalize_ray does it.
+    LANES dx[kRowVectors], dy[kRowVectors], dz[kRowVectors];
+    LANE_MASK blocked[kRowVectors];
+    unsigned blockers[kRowVectors];
+    for (int k = 0; k < vectors; ++k) {
+        towards_light(s.light.x, s.light.y, s.light.z, load_lanes(&struck->hit_x[k * kLaneCount]),
+                      load_lanes(&struck->hit_y[k * kLaneCount]),
+                      load_lanes(&struck->hit_z[k * kLaneCount]), &dx[k], &dy[k], &dz[k]);
+        blocked[k] = no_lane();
+    }
+    for (int k = 0; k < vectors; ++k) {
+        double spheres[kLaneCount];
+        store_lanes(spheres, load_lanes(&struck->sphere[k * kLaneCount]));
+        blockers[k] = 0;
+        for (int l = 0; l < kLaneCount; ++l)
+            blockers[k] |= s.blockers[static_cast<int>(spheres[l])];
+    }
+    for (int i = 0; i < kSphereCount; ++i) {
+        for (int k = 0; k < vectors; ++k) {
+            if (!(blockers[k] >> i & 1) || every_lane(blocked[k])) continue;
+            LANES ox = load_lanes(&struck->hit_x[k * kLaneCount]) - s.center_x[i];
+            LANES oy = load_lanes(&struck->hit_y[k * kLaneCount]) - s.center_y[i];
+            LANES oz = load_lanes(&struck->hit_z[k * kLaneCount]) - s.center_z[i];
+            LANES b = quadratic_b(ox, oy, oz, dx[k], dy[k], dz[k]);
+            LANES q = quadratic_q(ox, oy, oz, s.radius_squared[i]);
+            LANES d = discriminant(b, q);
+            LANE_MASK crosses = crosses_sphere(d);
+            blocked[k] |= crosses & surely_usable(b);
+            LANE_MASK open = crosses & ~blocked[k] & ~surely_unusable(b, q);
+            if (any_lane(open)) {
+                LANE_MASK equal, usable;
+                choose_root(b, d, &equal, &usable);
+                blocked[k] |= open & usable;
+            }
+        }
+    }
+    const SCREEN_PLANE& plane = screen_plane();
+    for (int k = 0; k < vectors; ++k) {
+        const int first = k * kLaneCount;
+        // The place in the list: first + l, which is what column holds at first + l.
+        const LANES place = load_lanes(&plane.column[first]);
+        store_lanes(&struck->span_key[first],
+                    span_key(load_lanes(&struck->x[first]), place,
+                             load_lanes(&struck->sphere[first]), blocked[k]));
+    }
+}
+
+} // namespace raydemo::RAYDEMO_TARGET
+RAYDEMO_TARGET_END

@@ -1,0 +1,26 @@
+// What the program needs of the system it runs on, which each platform's folder gives it:
+// src/desktop (Linux and the other POSIX systems), src/web (a browser, through emscripten) and
+// src/windows. The build compiles the one platform it is for.
+#pragma once
+
+#include <SDL.h>
+
+namespace raydemo {
+
+struct PROGRAM;
+
+// Readies the process, before SDL starts.
+void prepare_process();
+
+// How many cores this process may keep busy: at least 1.
+int usable_cores();
+
+// Whether the pixels of `surface` may only be written while it is locked.
+bool must_lock(SDL_Surface* surface);
+
+// Runs the frame loop, a pass of run_frame_loop_once (program.h) after another, until the program
+// is asked to quit; where the system runs the loop itself, hands the program over to it and never
+// returns.
+void run_frame_loop(PROGRAM* program);
+
+} // namespace raydemo

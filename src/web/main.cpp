@@ -1,0 +1,35 @@
+// The demo in a web browser: main() starts it, and the browser runs the frame loop, a pass of it
+// every time it shows a frame.
+#include <emscripten.h>
+
+#include "platform.h"
+#include "program.h"
+
+namespace raydemo {
+
+namespace {
+
+// A pass of the loop each time the browser shows a frame; the page hears of every frame drawn
+// (page.html) and of the end.
+void run_on_the_web(void* program_pointer) {
+    PROGRAM* program = static_cast<PROGRAM*>(program_pointer);
+    const bool go_on = run_frame_loop_once(program);
+    EM_ASM({ Module.frameDrawn($0, $1); }, double(program->frames), int(!go_on));
+    if (!go_on) emscripten_cancel_main_loop();
+}
+
+} // namespace
+
+void prepare_process() {}
+
+// The browser calls back for every frame it shows, long after WinMain would have returned: so
+// WinMain never returns, and the program is kept where it outlives the call.
+void run_frame_loop(PROGRAM* program) {
+    static PROGRAM browsers_program;
+    browsers_program = *program;
+    emscripten_set_main_loop_arg(run_on_the_web, &browsers_program, 0, 1);
+}
+
+} // namespace raydemo
+
+int main() { return WinMain(nullptr, nullptr, nullptr, 0); }

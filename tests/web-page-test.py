@@ -1,0 +1,117 @@
+"""The web build in a real browser: Debian's Chromium, headless, driven by Selenium through
+chromedriver, loads the site from tools/serve-web.sh on 127.0.0.1 and checks that
+
+  - the canvas shows, frame after frame, the native capture tool's frames, byte for byte;
+  - Escape ends the demo after exactly one more frame, which is the right frame, and the page says
+    that it ended;
+  - the page reports no error in its console.
+
+It waits on the page's own account of the frames it drew (window.demo, src/web/page.html), never
+on time alone. It saves a screenshot of the page.
+
+usage: web-page-test.py CAPTURE SERVE_WEB SCREENSHOT [FRAMES]
+"""
+
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+
+from selenium import webdriver
+from selenium.webdriver.chrome.options import Options
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import WebDriverWait
+
+failures = []
+
+
+def check(condition, message):
+    print(("ok: " if condition else "FAIL: ") + message, flush=True)
+    if not condition:
+        failures.append(message)
+
+
+def native_digests(capture, frames):
+    """What `capture --digest FRAMES` prints, as {frame: digest}."""
+    output = subprocess.run([capture, "--digest", frames], check=True, capture_output=True,
+                            text=True).stdout
+    return {int(n): digest for n, digest in re.findall(r"frame (\d+) ([0-9a-f]{16})", output)}
+
+
+def start_server(serve_web):
+    """tools/serve-web.sh on a free port; returns the process and the address it prints."""
+    server = subprocess.Popen(["bash", serve_web, "0"], stdout=subprocess.PIPE, text=True)
+    line = server.stdout.readline()
+    match = re.search(r"http://127\.0\.0\.1:\d+/", line)
+    if not match:
+        server.kill()
+        sys.exit(f"FAIL: the server did not say where it serves: {line!r}")
+    return server, match.group(0)
+
+
+def start_browser(profile):
+    options = Options()
+    options.binary_location = "/usr/bin/chromium"
+    # As root, in a machine without a display or a network: no sandbox, no GPU, and none of the
+    # browser's own traffic.
+    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
+                     "--disable-background-networking", "--disable-component-update",
+                     "--disable-sync", "--no-first-run", "--mute-audio",
+                     "--window-size=1280,1024", f"--user-data-dir={profile}"):
+        options.add_argument(argument)
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+
+
+def main():
+    capture, serve_web, screenshot = sys.argv[1:4]
+    frames = int(sys.argv[4]) if len(sys.argv) > 4 else 720
+    expected = native_digests(capture, f"1-{frames}")
+    server, address = start_server(serve_web)
+    with tempfile.TemporaryDirectory() as profile:
+        driver = start_browser(profile)
+        try:
+            driver.get(f"{address}index.html?digests={frames}")
+            wait = WebDriverWait(driver, 300, poll_frequency=0.2)
+            wait.until(lambda d: d.execute_script("return demo.digests.length") >= frames)
+            shown = driver.execute_script("return demo.digests.slice(0, arguments[0])", frames)
+            wrong = [n for n in range(1, frames + 1) if shown[n - 1] != expected[n]]
+            check(not wrong, f"the canvas showed frames 1 to {frames} as the native build draws them"
+                  + (f"; frames {wrong[:10]} differ" if wrong else ""))
+
+            style = driver.execute_script(
+                "var s = getComputedStyle(canvas); return [s.imageRendering, s.width, s.height]")
+            check(style[0] == "pixelated" and style[1] == "960px" and style[2] == "720px",
+                  f"the canvas is shown 3 times as large, with crisp pixels ({style})")
+            driver.save_screenshot(screenshot)
+
+            driver.find_element("tag name", "body").send_keys(Keys.ESCAPE)
+            wait.until(lambda d: d.execute_script("return demo.ended"))
+            time.sleep(0.5)  # frames drawn after the end would show here
+            at_escape, last = driver.execute_script("return [demo.framesAtEscape, demo.frames]")
+            check(last == at_escape + 1,
+                  f"Escape at frame {at_escape} ended the demo after one more frame ({last})")
+            last_digest = driver.execute_script("return canvasDigest()")
+            check(last_digest == native_digests(capture, str(last))[last],
+                  f"the canvas keeps showing frame {last}")
+            status = driver.find_element("id", "status").text
+            check("ended" in status, f"the page says that the demo ended: {status!r}")
+
+            log = driver.get_log("browser")
+            for entry in log:
+                print(f"console: {entry['level']}: {entry['message']}")
+            errors = [entry for entry in log if entry["level"] == "SEVERE"]
+            check(not errors, "no error in the page's console")
+        finally:
+            driver.quit()
+            server.terminate()
+            server.wait()
+    print("web: " + ("all passed" if not failures else f"{len(failures)} failed"))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

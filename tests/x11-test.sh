@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The demo in a real X11 window, run by xvfb-run: the window has the expected size and Escape
+# ends the program with status 0. With SDL12_EXPECTED_DIR set, the demo must have loaded SDL 1.2
+# from that folder.
+# With X11_TEST_STDERR=closed the demo starts with its standard error closed and its sound on
+# whatever SDL finds, so that the sound library may complain on it.
+# usage: x11-test.sh WIDTHxHEIGHT COMMAND...
+set -u
+want=$1
+shift
+# The server may still be coming up under load.
+for _ in $(seq 100); do
+    xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.1
+done
+if [ "${X11_TEST_STDERR:-}" = closed ]; then
+    SDL_VIDEODRIVER=x11 "$@" 2>&- &
+else
+    SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$@" &
+fi
+pid=$!
+trap 'kill -9 $pid 2>/dev/null' EXIT
+
+window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1)
+if [ -z "$window" ]; then
+    echo "FAIL: no window appeared"
+    exit 1
+fi
+geometry=$(xwininfo -id "$window" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}')
+if [ "$geometry" != "$want" ]; then
+    echo "FAIL: window is $geometry, want $want"
+    exit 1
+fi
+library=$(grep -o '/[^ ]*/libSDL-1\.2\.so[^ ]*' "/proc/$pid/maps" | head -n 1)
+if [ -n "${SDL12_EXPECTED_DIR:-}" ] && [ "$(dirname "$library")" != "$SDL12_EXPECTED_DIR" ]; then
+    echo "FAIL: SDL 1.2 loaded from $library, want $SDL12_EXPECTED_DIR"
+    exit 1
+fi
+xdotool windowfocus --sync "$window" key Escape
+for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then
+    echo "FAIL: the demo is still running after Escape"
+    exit 1
+fi
+wait "$pid"
+status=$?
+trap - EXIT
+echo "x11: window $geometry on $library, exit status $status"
+[ "$status" -eq 0 ]
