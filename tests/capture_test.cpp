@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "golden_frames.h"
 #include "test_support.h"
 
 namespace raydemo {
@@ -97,7 +98,10 @@ TEST(Capture, FramesAndRanges) {
     ASSERT_EQ(0, capture("--digest 1 3 4 5", &singles));
     EXPECT_EQ(singles, ranges); // in frame order, each once
     EXPECT_EQ(4, std::count(ranges.begin(), ranges.end(), '\n'));
-    EXPECT_EQ(0u, ranges.find("frame 1 d282be22bee4134c\n"));
+    char first[64];
+    std::snprintf(first, sizeof first, "frame 1 %016llx\n",
+                  static_cast<unsigned long long>(kGoldenFrames.at(1)));
+    EXPECT_EQ(0u, ranges.find(first));
 
     for (const char* wrong : {"", "--digest", "--digest 0", "--digest 5-3", "--digest 1-",
                               "--digest -3", "--digest 2x", "--raw --digest 1", "1", "--bmp"}) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "frame_support.h"
+#include "geometry.h"
 #include "golden_frames.h"
 #include "platform.h"
 #include "raycast.h"
@@ -167,35 +168,18 @@ DEMO_STATE scene(std::initializer_list<SPHERE> spheres, LIGHT light) {
 // pixels to the right of the one given cross the sphere, and the ray of that pixel grazes it.
 SPHERE grazing_sphere(int x, int y, double ahead, double distance, double target, RGB color) {
     const RAY ray = steady_ray(x, y);
-    // The unit vector across the ray, towards +x.
-    double nx = 1 - ray.dx * ray.dx, ny = -ray.dx * ray.dy, nz = -ray.dx * ray.dz;
-    normalize(&nx, &ny, &nz);
-    SPHERE sphere = {ahead * ray.dx + distance * nx, ahead * ray.dy + distance * ny,
-                     ahead * ray.dz + distance * nz, distance, color};
+    const VECTOR along = {ray.dx, ray.dy, ray.dz};
+    const VECTOR center =
+        plus(scaled(along, ahead), scaled(across(along, {1, 0, 0}), distance)); // towards +x
     auto d = [&](double radius) {
-        double ox = -sphere.x, oy = -sphere.y, oz = -sphere.z;
+        double ox = -center.x, oy = -center.y, oz = -center.z;
         double b = quadratic_b(ox, oy, oz, ray.dx, ray.dy, ray.dz);
         return discriminant(b, quadratic_q(ox, oy, oz, radius * radius));
     };
-    // The discriminant grows with the radius: bisect the radii between 0.999 and 1.001 of the
-    // distance, as the integers that order positive doubles.
-    auto bits = [](double v) {
-        std::uint64_t b;
-        std::memcpy(&b, &v, sizeof b);
-        return b;
-    };
-    auto value = [](std::uint64_t b) {
-        double v;
-        std::memcpy(&v, &b, sizeof v);
-        return v;
-    };
-    std::uint64_t lo = bits(distance * 0.999), hi = bits(distance * 1.001);
-    while (hi - lo > 1) {
-        std::uint64_t mid = lo + (hi - lo) / 2;
-        (d(value(mid)) > target ? hi : lo) = mid;
-    }
-    sphere.radius = value(hi);
-    return sphere;
+    // The discriminant grows with the radius.
+    const double radius = first_turned(distance * 0.999, distance * 1.001,
+                                       [&](double radius) { return d(radius) > target; });
+    return {center.x, center.y, center.z, radius, color};
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "geometry.h"
 #include "raycast.h"
 #include "target_test.h"
 
@@ -33,18 +34,6 @@ double camera_discriminant(const RAY& camera, const CAMERA_RAY& ray, const SPHER
     double ox = camera.x - sphere.x, oy = camera.y - sphere.y, oz = camera.z - sphere.z;
     double b = quadratic_b(ox, oy, oz, ray.ux, ray.uy, ray.uz);
     return discriminant(b, quadratic_q(ox, oy, oz, sphere.radius * sphere.radius));
-}
-
-// A unit vector across `u`.
-void across(double ux, double uy, double uz, double angle, double* nx, double* ny, double* nz) {
-    // Two vectors across u, then a turn between them.
-    double ax = uy, ay = -ux, az = 0;
-    if (std::fabs(uz) > 0.9) ax = 0, ay = uz, az = -uy;
-    normalize(&ax, &ay, &az);
-    double bx = uy * az - uz * ay, by = uz * ax - ux * az, bz = ux * ay - uy * ax;
-    *nx = std::cos(angle) * ax + std::sin(angle) * bx;
-    *ny = std::cos(angle) * ay + std::sin(angle) * by;
-    *nz = std::cos(angle) * az + std::sin(angle) * bz;
 }
 
 // A scene of one sphere of interest, sphere 0, for make_frame_shading.
@@ -104,8 +93,8 @@ void Verdicts_RaysSaidToMissASphereMissIt() {
         // A sphere that the first ray grazes, meets or misses, by a relative margin from 1e-16
         // to 1 either way; the other rays pass it at other distances.
         const CAMERA_RAY& aim = rays[0];
-        double nx, ny, nz;
-        across(aim.ux, aim.uy, aim.uz, 6.3 * unit(random), &nx, &ny, &nz);
+        const VECTOR off_aim = across({aim.ux, aim.uy, aim.uz}, random_direction(&random));
+        const double nx = off_aim.x, ny = off_aim.y, nz = off_aim.z;
         const double ahead = 1 + 40 * unit(random), off = 0.05 + 5 * unit(random);
         const double margin = std::pow(10.0, -16 * unit(random)) * (random() % 2 ? 1 : -1);
         const SPHERE sphere = {camera.x + ahead * aim.ux + off * nx,
@@ -136,36 +125,58 @@ void Verdicts_RunsSaidToMissASphereMissIt() {
     std::mt19937_64 random(5);
     std::uniform_real_distribution<double> unit(0, 1);
     const SCREEN_PLANE& plane = screen_plane();
-    for (int scene = 0; scene < 2000; ++scene) {
+    int misses_said = 0;
+    for (int scene = 0; scene < 4000; ++scene) {
         const RAY camera = {0, 0, 0, 0, 0, 1};
         const int row = int(random() % kScreenHeight),
                   first = int(random() % kRowRuns) * kRunPixels;
         CAMERA_RAY rays[kRunPixels];
         double z_lo = INFINITY, z_hi = -INFINITY, squared_lo = INFINITY;
+        // z near the chain's fixed point, as the chain hands it on, but as likely low or high at
+        // either end of the run, so that the rays reach the corners of the run's bounds.
+        const double middle_px = plane.dx[first + kRunPixels / 2], py = plane.dy[row];
+        const double fixed_point = std::sqrt(1 - middle_px * middle_px - py * py);
         for (int p = 0; p < kRunPixels; ++p) {
-            rays[p] = camera_ray(plane.dx[first + p], plane.dy[row], 0.5 + 0.3 * unit(random));
+            const double z = fixed_point + 0.05 * (unit(random) - 0.5);
+            rays[p] = camera_ray(plane.dx[first + p], py, z);
             z_lo = std::fmin(z_lo, rays[p].z), z_hi = std::fmax(z_hi, rays[p].z);
             squared_lo = std::fmin(squared_lo, rays[p].length * rays[p].length);
         }
-        const CAMERA_RAY& aim = rays[random() % kRunPixels];
-        double nx, ny, nz;
-        across(aim.ux, aim.uy, aim.uz, 6.3 * unit(random), &nx, &ny, &nz);
+        // A sphere off one of the run's rays, to any side, or off one of the rays at the corners
+        // of its bounds, outwards; of the radius at which the verdict turns, the greatest that
+        // it still says the run misses: if any verdict is unsound there, it is there.
+        const double px_lo = plane.dx[first], px_hi = plane.dx[first + kRunPixels - 1];
+        const bool at_corner = random() % 2;
+        const CAMERA_RAY aim = at_corner ? camera_ray(random() % 2 ? px_lo : px_hi, plane.dy[row],
+                                                      random() % 2 ? z_lo : z_hi)
+                                         : rays[random() % kRunPixels];
+        const VECTOR aim_u = {aim.ux, aim.uy, aim.uz};
+        const CAMERA_RAY& middle = rays[kRunPixels / 2];
+        const VECTOR outwards = plus(aim_u, scaled({middle.ux, middle.uy, middle.uz}, -1));
+        const VECTOR off_aim = across(aim_u, at_corner ? outwards : random_direction(&random));
         const double ahead = 2 + 30 * unit(random), off = 0.01 + 3 * unit(random);
-        const double margin = std::pow(10.0, -16 * unit(random)) * (random() % 2 ? 1 : -1);
-        const SPHERE sphere = {ahead * aim.ux + off * nx,
-                               ahead * aim.uy + off * ny,
-                               ahead * aim.uz + off * nz,
-                               off * (1 + margin),
-                               {}};
-        const FRAME_SHADING shading = make_frame_shading(with_sphere(camera, sphere), {});
-        const RAY_BOUNDS<LANES> bounds = {broadcast(plane.dx[first]),
-                                          broadcast(plane.dx[first + kRunPixels - 1]),
-                                          broadcast(z_lo), broadcast(z_hi), broadcast(squared_lo)};
-        if (!lane_bits(misses_surely(shading, 0, bounds, plane.dy[row]))) continue;
+        const VECTOR center = plus(scaled(aim_u, ahead), scaled(off_aim, off));
+        const RAY_BOUNDS<LANES> bounds = {broadcast(px_lo), broadcast(px_hi), broadcast(z_lo),
+                                          broadcast(z_hi), broadcast(squared_lo)};
+        auto sphere_of = [&](double radius) {
+            return SPHERE{center.x, center.y, center.z, radius, {}};
+        };
+        auto said_to_miss = [&](double radius) {
+            const FRAME_SHADING shading = make_frame_shading(with_sphere(camera, sphere_of(radius)), {});
+            return lane_bits(misses_surely(shading, 0, bounds, plane.dy[row])) != 0;
+        };
+        const double least = off * 1e-9;
+        if (!said_to_miss(least)) continue;
+        const SPHERE sphere = sphere_of(std::nextafter(
+            first_turned(least, 2 * off, [&](double radius) { return !said_to_miss(radius); }), 0.0));
+        ASSERT_TRUE(said_to_miss(sphere.radius));
+        ++misses_said;
         for (const CAMERA_RAY& ray : rays)
             ASSERT_FALSE(crosses_sphere(camera_discriminant(camera, ray, sphere)))
                 << "scene " << scene << ": a run said to miss has a ray that crosses";
     }
+    std::printf("%d of 4000 runs said to miss, at the verdict's edge\n", misses_said);
+    EXPECT_GT(misses_said, 250);
 }
 
 void Verdicts_RootsSaidUsableOrUnusableAreSo() {

@@ -21,9 +21,17 @@ fi
 pid=$!
 trap 'kill -9 $pid 2>/dev/null' EXIT
 
-window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1)
+# Searched for again until it is found: on a busy machine a window of another client that goes away
+# while xdotool looks at it ends the search with an X error (BadWindow).
+window=
+for _ in $(seq 300); do
+    window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
+    [ -n "$window" ] || ! kill -0 "$pid" 2>/dev/null && break
+    sleep 0.1
+done
 if [ -z "$window" ]; then
-    echo "FAIL: no window appeared"
+    kill -0 "$pid" 2>/dev/null && echo "FAIL: no window appeared in 30 seconds" ||
+        echo "FAIL: the demo ended before its window appeared"
     exit 1
 fi
 geometry=$(xwininfo -id "$window" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}')
