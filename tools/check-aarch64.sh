@@ -13,15 +13,11 @@
 # `cmake --preset aarch64 && cmake --build build/aarch64` builds build/aarch64/demo.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-export DEBIAN_FRONTEND=noninteractive
 native=build/release
 cross=build/aarch64
 root=$PWD/build/aarch64-root
 
-dpkg --add-architecture arm64
-apt-get update -q
-apt-get install -y -q --no-install-recommends g++-aarch64-linux-gnu qemu-user cmake make g++ \
-    libsdl1.2-dev libpng-dev libsdl1.2debian:arm64 libpng16-16:arm64
+bash tools/install-deps.sh aarch64
 
 rm -rf "$root"
 mkdir -p "$root"

@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that are missing: "demo" for building and watching the demo, "web"
-# for building it for the browser, "test" for the whole test suite, which needs both and more.
-# usage: install-deps.sh demo|web|test
+# Installs the Debian packages that are missing for one of the project's commands: the one place
+# where the scripts install packages.
+# usage: install-deps.sh GROUP
+#   demo       building and watching the demo
+#   web        building it for the browser
+#   test       the whole test suite, which needs both and more
+#   aarch64    the cross-build for 64-bit ARM and qemu (tools/check-aarch64.sh); adds the arm64
+#              architecture to dpkg
+#   animation  the animated capture in the README (tools/make-animation.sh)
 set -euo pipefail
 
 # To build: a compiler, CMake, SDL 1.2 and libpng (for the capture tool). To watch: sdl12-compat,
@@ -9,7 +15,7 @@ set -euo pipefail
 demo=(cmake make g++ libsdl1.2-dev libpng-dev libsdl1.2-compat x11-utils)
 # Emscripten, which brings its node and its Python.
 web=(cmake make emscripten)
-case "${1:-demo}" in
+case "${1:-}" in
 demo) packages=("${demo[@]}") ;;
 web) packages=("${web[@]}") ;;
 test)
@@ -18,8 +24,17 @@ test)
     packages=("${demo[@]}" "${web[@]}" clang libgtest-dev xvfb xauth xdotool valgrind sox chromium
         chromium-driver python3-selenium)
     ;;
+aarch64)
+    # The runtime of SDL 1.2 and libpng for arm64 beside the machine's own: apt keeps packages of
+    # both architectures at one version, so this may upgrade the machine's copies of shared
+    # libraries such as libc6 or libpng16-16.
+    dpkg --add-architecture arm64
+    packages=(g++-aarch64-linux-gnu qemu-user cmake make g++ libsdl1.2-dev libpng-dev
+        libsdl1.2debian:arm64 libpng16-16:arm64)
+    ;;
+animation) packages=("${demo[@]}" webp) ;;
 *)
-    echo "usage: install-deps.sh demo|web|test" >&2
+    sed -n '/^# usage:/,/^set /{/^set /d; s/^# \{0,1\}//; p}' "$0" >&2
     exit 2
     ;;
 esac

@@ -5,12 +5,7 @@
 # Encoding takes a few minutes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/install-deps.sh demo
-if ! command -v img2webp >/dev/null; then
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -q
-    apt-get install -y -q --no-install-recommends webp
-fi
+bash tools/install-deps.sh animation
 cmake --preset release >/dev/null
 cmake --build build/release -j "$(nproc)" --target capture
 frames=$(mktemp -d)
