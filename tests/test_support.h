@@ -2,21 +2,28 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <system_error>
 
 namespace raydemo {
 
-// A directory of a test's own, removed with everything in it when the test ends.
+// A directory of a test's own, in the system's folder for temporary files, removed with
+// everything in it when the test ends; its path is empty where none could be made.
 struct TEMP_DIR {
     TEMP_DIR() {
-        char pattern[] = "/tmp/raydemo_test.XXXXXX";
-        if (mkdtemp(pattern)) path = pattern;
+        std::error_code error;
+        const std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && path.empty() && !error; ++attempt) {
+            const std::filesystem::path candidate =
+                temporary / ("raydemo_test." + std::to_string(random()));
+            if (std::filesystem::create_directory(candidate, error)) path = candidate.string();
+        }
     }
     ~TEMP_DIR() {
         std::error_code ignored;

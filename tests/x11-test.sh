@@ -3,20 +3,22 @@
 # ends the program with status 0. With SDL12_EXPECTED_DIR set, the demo must have loaded SDL 1.2
 # from that folder.
 # With X11_TEST_STDERR=closed the demo starts with its standard error closed and its sound on
-# whatever SDL finds, so that the sound library may complain on it.
+# whatever SDL finds, so that the sound library may complain on it. SDL's video driver is x11, or
+# X11_TEST_VIDEODRIVER (windib for the Windows build under wine).
 # usage: x11-test.sh WIDTHxHEIGHT COMMAND...
 set -u
 want=$1
 shift
+driver=${X11_TEST_VIDEODRIVER:-x11}
 # The server may still be coming up under load.
 for _ in $(seq 100); do
     xdpyinfo >/dev/null 2>&1 && break
     sleep 0.1
 done
 if [ "${X11_TEST_STDERR:-}" = closed ]; then
-    SDL_VIDEODRIVER=x11 "$@" 2>&- &
+    SDL_VIDEODRIVER=$driver "$@" 2>&- &
 else
-    SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$@" &
+    SDL_VIDEODRIVER=$driver SDL_AUDIODRIVER=dummy "$@" &
 fi
 pid=$!
 trap 'kill -9 $pid 2>/dev/null' EXIT
@@ -56,5 +58,5 @@ fi
 wait "$pid"
 status=$?
 trap - EXIT
-echo "x11: window $geometry on $library, exit status $status"
+echo "x11: window $geometry${library:+ on $library}, exit status $status"
 [ "$status" -eq 0 ]

@@ -1,7 +1,6 @@
 // Renders chosen frames of a run off-screen, exactly as the demo draws them, and writes them out:
 // as digests, as BMP or PNG files, or as raw pixels on standard output for a video encoder.
 #include <SDL.h>
-#include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,7 +9,9 @@
 #include <vector>
 
 #include "frames.h"
+#include "kernels.h"
 #include "platform.h"
+#include "png_file.h"
 #include "surfaces.h"
 
 namespace raydemo {
@@ -101,8 +102,8 @@ std::string frame_path(const char* dir, int frame, const char* extension) {
 }
 
 // The frame's pixels as 8-bit red, green and blue, top row first.
-std::vector<Uint8> rgb_pixels(const SDL_Surface* surface) {
-    std::vector<Uint8> rgb;
+std::vector<unsigned char> rgb_pixels(const SDL_Surface* surface) {
+    std::vector<unsigned char> rgb;
     rgb.reserve(kScreenWidth * kScreenHeight * 3);
     for (int y = 0; y < kScreenHeight; ++y) {
         const Uint8* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
@@ -116,14 +117,9 @@ std::vector<Uint8> rgb_pixels(const SDL_Surface* surface) {
 }
 
 bool write_png(const SDL_Surface* surface, const std::string& path) {
-    std::vector<Uint8> rgb = rgb_pixels(surface);
-    png_image image = {};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = kScreenWidth;
-    image.height = kScreenHeight;
-    image.format = PNG_FORMAT_RGB;
-    if (png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr)) return true;
-    std::fprintf(stderr, "capture: cannot write %s: %s\n", path.c_str(), image.message);
+    std::string why;
+    if (write_png_file(path, rgb_pixels(surface), &why)) return true;
+    std::fprintf(stderr, "capture: cannot write %s: %s\n", path.c_str(), why.c_str());
     return false;
 }
 
@@ -162,14 +158,18 @@ int main(int argc, char** argv) {
     using namespace raydemo;
     OPTIONS options;
     if (!parse_options(argc, argv, &options)) return usage();
+    if (options.png_dir && png_unavailable()) {
+        std::fprintf(stderr, "capture: --png: %s\n", png_unavailable());
+        return 2;
+    }
+    if (options.raw) set_binary_standard_output();
     SDL_Surface* surface = create_frame_surface("capture");
     if (!surface) return 1;
     // A surface in memory needs no lock: its pixels stay where they are.
     const int last = static_cast<int>(options.wanted.size()) - 1;
-    const bool written =
-        draw_frames("capture", last, frame_target_of(surface), usable_cores(), [&](int frame) {
-            return !options.wanted[frame] || write_frame(options, frame, surface);
-        });
+    const bool written = draw_frames(
+        "capture", chosen_variant(), usable_cores(), last, frame_target_of(surface),
+        [&](int frame) { return !options.wanted[frame] || write_frame(options, frame, surface); });
     SDL_FreeSurface(surface);
     return written ? 0 : 1;
 }

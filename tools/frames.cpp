@@ -3,13 +3,13 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "fast_frame.h"
+#include "kernels.h"
 
 namespace raydemo {
 
-bool draw_frames(const char* program, int last, FRAME_TARGET target, int threads,
-                 const std::function<bool(int frame)>& drawn) {
-    RENDERER renderer(create_fast_renderer(threads));
+bool draw_frames(const char* program, const FAST_KERNELS& variant, int threads, int last,
+                 FRAME_TARGET target, const std::function<bool(int frame)>& drawn) {
+    RENDERER renderer(create_fast_renderer_for(threads, variant));
     if (!renderer) {
         std::fprintf(stderr, "%s: not enough memory to draw frames\n", program);
         return false;

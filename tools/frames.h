@@ -5,18 +5,19 @@
 #include <cstdint>
 #include <functional>
 
+#include "fast_frame.h"
 #include "frame_digest.h"
 #include "pixels.h"
 
 namespace raydemo {
 
 // Draws frames 1 to `last` of a run, from the start, as the demo draws them, into `target`, with
-// up to `threads` threads; calls drawn(frame) after each, and stops after a frame for which it
-// returns false. Every frame is drawn, since each one's rays start from the last one's. Returns
-// false, saying so after `program` on standard error, if it cannot draw at all, and otherwise what
-// the last call of `drawn` returned.
-bool draw_frames(const char* program, int last, FRAME_TARGET target, int threads,
-                 const std::function<bool(int frame)>& drawn);
+// the variant's kernels on up to `threads` threads; calls drawn(frame) after each, and stops
+// after a frame for which it returns false. Every frame is drawn, since each one's rays start from
+// the last one's. Returns false, saying so after `program` on standard error, if it cannot draw at
+// all, and otherwise what the last call of `drawn` returned.
+bool draw_frames(const char* program, const FAST_KERNELS& variant, int threads, int last,
+                 FRAME_TARGET target, const std::function<bool(int frame)>& drawn);
 
 // Prints "frame N <digest>" for the frame in `target`, as the tests compare it.
 void print_frame_digest(int frame, FRAME_TARGET target);

@@ -7,6 +7,7 @@
 #   test       the whole test suite, which needs both and more
 #   aarch64    the cross-build for 64-bit ARM and qemu (tools/check-aarch64.sh); adds the arm64
 #              architecture to dpkg
+#   windows    the cross-build for 64-bit Windows (tools/build-windows.sh)
 #   animation  the animated capture in the README (tools/make-animation.sh)
 set -euo pipefail
 
@@ -15,14 +16,17 @@ set -euo pipefail
 demo=(cmake make g++ libsdl1.2-dev libpng-dev libsdl1.2-compat x11-utils)
 # Emscripten, which brings its node and its Python.
 web=(cmake make emscripten)
+# mingw-w64's compiler with POSIX threads, for std::thread; dpkg-source, to unpack SDL's source.
+windows=(cmake make g++-mingw-w64-x86-64-posix dpkg-dev)
 case "${1:-}" in
 demo) packages=("${demo[@]}") ;;
 web) packages=("${web[@]}") ;;
+windows) packages=("${windows[@]}") ;;
 test)
     # Clang for its warnings; a virtual X server and a way to press keys in it; valgrind; sox for
-    # ADPCM files; Chromium, its driver and Selenium for the web page.
-    packages=("${demo[@]}" "${web[@]}" clang libgtest-dev xvfb xauth xdotool valgrind sox chromium
-        chromium-driver python3-selenium)
+    # ADPCM files; Chromium, its driver and Selenium for the web page; wine for the Windows build.
+    packages=("${demo[@]}" "${web[@]}" "${windows[@]}" clang libgtest-dev xvfb xauth xdotool
+        valgrind sox chromium chromium-driver python3-selenium wine64)
     ;;
 aarch64)
     # The runtime of SDL 1.2 and libpng for arm64 beside the machine's own: apt keeps packages of

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frames.h"
+#include "kernels.h"
 #include "platform.h"
 
 int main(int argc, char** argv) {
@@ -21,9 +22,10 @@ int main(int argc, char** argv) {
     std::vector<std::uint32_t> pixels(kScreenWidth * kScreenHeight);
     const FRAME_TARGET target = {pixels.data(), kScreenWidth * 4,
                                  pixel_format_from_masks(0x00FF0000, 0x0000FF00, 0x000000FF, 0)};
-    const bool drawn = draw_frames("web-digests", last, target, usable_cores(), [&](int frame) {
-        if (frame >= first) print_frame_digest(frame, target);
-        return true;
-    });
+    const bool drawn =
+        draw_frames("web-digests", chosen_variant(), usable_cores(), last, target, [&](int frame) {
+            if (frame >= first) print_frame_digest(frame, target);
+            return true;
+        });
     return drawn ? 0 : 1;
 }

@@ -1,0 +1,91 @@
+# The tests about the desktop platform's own program and system: the real demo binary, its window
+# and its start for people, the audio slot and its files through POSIX's FIFOs and pipes, with
+# SDL_MixAudio wrapped through the dynamic linker, the capture tool, the SDL library loaded, the
+# CPU quotas of Linux's control groups, glibc's sines against their table, a renderer short of
+# address space, and the instructions in the binaries.
+add_executable(cores_tests desktop_cores_test.cpp)
+target_link_libraries(cores_tests PRIVATE platform GTest::gtest_main)
+gtest_discover_tests(cores_tests DISCOVERY_MODE PRE_TEST)
+
+# The table of glibc's sines and cosines against this machine's glibc.
+add_executable(glibc_tests glibc_trig_test.cpp)
+target_link_libraries(glibc_tests PRIVATE definition GTest::gtest_main)
+gtest_discover_tests(glibc_tests DISCOVERY_MODE PRE_TEST)
+
+add_executable(renderer_limits_tests renderer_limits_test.cpp)
+target_link_libraries(renderer_limits_tests PRIVATE surfaces fast_frame_probe frame_digest
+                                                    GTest::gtest_main)
+gtest_discover_tests(renderer_limits_tests DISCOVERY_MODE PRE_TEST PROPERTIES LABELS thread)
+
+# The real demo binary, driven through a preloaded wrapper of SDL_Flip.
+add_library(flip_shim MODULE flip_shim.cpp)
+target_link_libraries(flip_shim PRIVATE SDL::SDL definition frame_digest ${CMAKE_DL_LIBS})
+add_test(NAME demo_end_to_end
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e-test.sh $<TARGET_FILE:demo>
+                 $<TARGET_FILE:flip_shim> $<TARGET_FILE:capture>)
+
+# Where wide instructions, fused multiply-adds and reciprocal approximations may be in the demo:
+# wide ones only in the namespaces of the targets that need more than the baseline.
+if(RAYDEMO_FAMILY STREQUAL "x86-64")
+  find_program(OBJDUMP objdump REQUIRED)
+  list(JOIN RAYDEMO_WIDE_TARGETS "," wide_targets)
+  add_test(NAME demo_instructions
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/instructions-test.sh ${OBJDUMP} ${wide_targets}
+                   $<TARGET_FILE:demo> $<TARGET_FILE:frame_tests> $<TARGET_FILE:target_tests>)
+endif()
+
+find_program(XVFB_RUN xvfb-run REQUIRED)
+# Without -noreset the server resets when its last client leaves, and SDL opens the display twice.
+add_test(NAME demo_x11_window
+         COMMAND ${XVFB_RUN} -a -s "-screen 0 640x480x24 -noreset"
+                 ${CMAKE_CURRENT_SOURCE_DIR}/x11-test.sh 320x240 $<TARGET_FILE:demo>)
+# Without standard error: on a machine without a sound card, ALSA writes to it.
+add_test(NAME demo_x11_without_stderr
+         COMMAND ${XVFB_RUN} -a -s "-screen 0 640x480x24 -noreset"
+                 ${CMAKE_CURRENT_SOURCE_DIR}/x11-test.sh 320x240 $<TARGET_FILE:demo>)
+set_tests_properties(demo_x11_without_stderr PROPERTIES ENVIRONMENT
+                     "X11_TEST_STDERR=closed;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/lsan.supp")
+add_test(NAME demo_started_for_people
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/start-demo-test.sh
+                 ${PROJECT_SOURCE_DIR}/tools/start-demo.sh $<TARGET_FILE:demo>
+                 ${CMAKE_CURRENT_SOURCE_DIR}/x11-test.sh)
+set_tests_properties(demo_x11_window PROPERTIES ENVIRONMENT
+                     LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/lsan.supp)
+# At exit SDL 2 leaves allocations made by libraries it has already unloaded, which no
+# suppression can name; the other end-to-end tests check this program's own leaks.
+set_tests_properties(demo_started_for_people PROPERTIES ENVIRONMENT LSAN_OPTIONS=detect_leaks=0)
+
+add_executable(audio_tests audio_test.cpp audio_support.cpp mixed_bytes.cpp)
+target_link_libraries(audio_tests PRIVATE audio GTest::gtest_main ${CMAKE_DL_LIBS} Threads::Threads)
+gtest_discover_tests(audio_tests DISCOVERY_MODE PRE_TEST)
+
+add_executable(audio_thread_test audio_thread_test.cpp audio_support.cpp)
+target_link_libraries(audio_thread_test PRIVATE audio GTest::gtest_main ${CMAKE_DL_LIBS} Threads::Threads)
+add_test(NAME audio_threads COMMAND audio_thread_test)
+set_tests_properties(audio_threads PROPERTIES LABELS thread)
+
+add_executable(wav_fuzz_test wav_fuzz_test.cpp audio_support.cpp)
+target_link_libraries(wav_fuzz_test PRIVATE audio GTest::gtest_main ${CMAKE_DL_LIBS} Threads::Threads)
+add_test(NAME wav_fuzz COMMAND wav_fuzz_test)
+# Chunks may claim gigabytes, which SDL allocates before its read fails; AddressSanitizer would
+# take minutes to map each, so there such allocations fail, as they may anywhere.
+set_tests_properties(wav_fuzz PROPERTIES ENVIRONMENT
+                     ASAN_OPTIONS=max_allocation_size_mb=64:allocator_may_return_null=1)
+if(NOT DEMO_SANITIZE)
+  find_program(VALGRIND valgrind REQUIRED)
+  add_test(NAME wav_fuzz_valgrind
+           COMMAND ${VALGRIND} --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite
+                   $<TARGET_FILE:wav_fuzz_test>)
+  set_tests_properties(wav_fuzz_valgrind PROPERTIES ENVIRONMENT WAV_FUZZ_STRIDE=40)
+endif()
+
+# The capture tool's outputs, decoded.
+add_executable(capture_tests capture_test.cpp)
+target_link_libraries(capture_tests PRIVATE SDL::SDL PNG::PNG GTest::gtest_main)
+target_compile_definitions(capture_tests PRIVATE CAPTURE="$<TARGET_FILE:capture>")
+add_dependencies(capture_tests capture)
+gtest_discover_tests(capture_tests DISCOVERY_MODE PRE_TEST)
+
+add_executable(sdl_library_test sdl_library_test.cpp)
+target_link_libraries(sdl_library_test PRIVATE SDL::SDL GTest::gtest_main)
+gtest_discover_tests(sdl_library_test DISCOVERY_MODE PRE_TEST)

@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# The Windows build (tools/build-windows.sh) under wine, against the native build:
+#   - its tests, run by ctest under wine (tools/wine.sh): the definition, every variant's frames on
+#     one to three threads, the lanes and the shortcuts, the cores; and its binaries' instructions;
+#   - its frames: every variant's digests, and the capture tool's, over a whole cycle and one frame
+#     more, and the capture tool's raw frames, byte for byte the native build's;
+#   - its sound: what PlaySoundA plays through SDL's disk driver, and what it says of files it
+#     cannot load, the native build's;
+#   - the demo under Xvfb: a 320 x 240 window, and Escape ends it with status 0;
+#   - the zip, unpacked into a new folder and run in a new wine prefix with nothing else there.
+# Every part has a time limit, and every wine server this starts is stopped when it ends.
+# usage: windows-test.sh NATIVE_BUILD WINDOWS_BUILD
+set -uo pipefail
+native=$1 windows=$2
+cd "$(dirname "$0")/.."
+top=$PWD
+work=$(mktemp -d)
+export WINEPREFIX=$top/$windows/wine WINEDEBUG=-all
+fresh_prefix=$work/fresh-prefix
+wineserver=/usr/lib/wine/wineserver
+stop_wine() { # and wait until the servers of both prefixes have gone
+    for prefix in "$WINEPREFIX" "$fresh_prefix"; do
+        [ -d "$prefix" ] || continue
+        WINEPREFIX=$prefix $wineserver -k 2>/dev/null
+        WINEPREFIX=$prefix timeout 30 $wineserver -w
+    done
+}
+trap 'stop_wine; rm -rf "$work"' EXIT
+failures=0
+
+check() { # what it shows, command...
+    local what=$1
+    shift
+    if "$@"; then
+        echo "ok: $what"
+    else
+        echo "FAIL: $what"
+        failures=$((failures + 1))
+    fi
+}
+
+same() { # what, file, file: the same lines, whatever their ends
+    if cmp -s <(tr -d '\r' <"$2") <(tr -d '\r' <"$3"); then
+        echo "ok: $1"
+    else
+        echo "FAIL: $1:"
+        diff <(tr -d '\r' <"$2") <(tr -d '\r' <"$3") | head -10
+        failures=$((failures + 1))
+    fi
+}
+
+
+# A prefix is made on first use, some 30 seconds; made here once, before the tests share it.
+rm -rf "$WINEPREFIX"
+check "a wine prefix made" timeout 300 tools/wine.sh wineboot --init
+timeout 60 $wineserver -w
+
+check "the tests under wine, and the binaries' instructions" \
+    timeout 1200 ctest --test-dir "$windows" --output-on-failure -j "$(nproc)" --timeout 600
+
+frames=1-361
+timeout 600 "$native/tests/variant-digests" 361 >"$work/variants.native"
+timeout 900 tools/wine.sh "$windows/tests/variant-digests.exe" 361 >"$work/variants.windows"
+same "every variant draws frames $frames under wine as natively" \
+    "$work/variants.native" "$work/variants.windows"
+timeout 600 "$native/tools/capture" --digest "$frames" >"$work/capture.native"
+timeout 600 tools/wine.sh "$windows/tools/capture.exe" --digest "$frames" >"$work/capture.windows"
+same "the capture tool's digests of frames $frames under wine are the native ones" \
+    "$work/capture.native" "$work/capture.windows"
+timeout 300 "$native/tools/capture" --raw 1-3 >"$work/raw.native"
+timeout 300 tools/wine.sh "$windows/tools/capture.exe" --raw 1-3 >"$work/raw.windows"
+check "the capture tool's raw frames under wine are the native ones, byte for byte" \
+    cmp "$work/raw.native" "$work/raw.windows"
+
+mkdir -p "$work/sound.native" "$work/sound.windows"
+(cd "$work/sound.native" && timeout 300 "$top/$native/tests/sound-bytes" . >played 2>said)
+(cd "$work/sound.windows" && timeout 300 "$top/tools/wine.sh" "$top/$windows/tests/sound-bytes.exe" . \
+    >played 2>said)
+same "PlaySoundA plays the same bytes under wine as natively" \
+    "$work/sound.native/played" "$work/sound.windows/played"
+grep '^Couldn' "$work/sound.native/said" >"$work/sound.native/lines"
+grep '^Couldn' "$work/sound.windows/said" >"$work/sound.windows/lines"
+check "PlaySoundA says why it cannot load a file: $(head -n 1 "$work/sound.native/lines")" \
+    test "$(wc -l <"$work/sound.native/lines")" -eq 2
+same "and says it in the same lines under wine" \
+    "$work/sound.native/lines" "$work/sound.windows/lines"
+
+# SDL's windib driver draws the window through wine's X11 driver, which a wine server started
+# without a display, for the tests above, would not have.
+stop_wine
+check "the demo opens its window under wine, and Escape ends it with status 0" \
+    env X11_TEST_VIDEODRIVER=windib timeout 300 \
+    xvfb-run -a -s "-screen 0 640x480x24 -noreset" tests/x11-test.sh 320x240 \
+    tools/wine.sh "$windows/raydemo.exe"
+
+zip=$(ls "$windows"/raydemo-*-windows-x86_64.zip 2>/dev/null | head -n 1)
+mkdir -p "$work/unpacked"
+if [ -z "$zip" ] || ! (cd "$work/unpacked" && cmake -E tar xf "$top/$zip"); then
+    echo "FAIL: no zip to unpack in $windows"
+    failures=$((failures + 1))
+else
+    demo=$(ls "$work"/unpacked/*/raydemo.exe)
+    check "a new wine prefix made" \
+        env WINEPREFIX="$fresh_prefix" timeout 300 /usr/lib/wine/wine64 wineboot --init
+    WINEPREFIX=$fresh_prefix timeout 60 $wineserver -w
+    check "the demo unpacked from $(basename "$zip") runs in that prefix, with nothing else" \
+        env X11_TEST_VIDEODRIVER=windib WINEPREFIX="$fresh_prefix" timeout 300 \
+        xvfb-run -a -s "-screen 0 640x480x24 -noreset" tests/x11-test.sh 320x240 \
+        /usr/lib/wine/wine64 "$demo"
+fi
+
+echo "windows: $failures failed"
+[ "$failures" -eq 0 ]
