@@ -5,7 +5,8 @@
 # address space, and the instructions in the binaries.
 add_executable(cores_tests desktop_cores_test.cpp)
 target_link_libraries(cores_tests PRIVATE platform GTest::gtest_main)
-gtest_discover_tests(cores_tests DISCOVERY_MODE PRE_TEST)
+# A reader that walks for ever is stopped, and fails, within a minute.
+gtest_discover_tests(cores_tests DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 60)
 
 # The table of glibc's sines and cosines against this machine's glibc.
 add_executable(glibc_tests glibc_trig_test.cpp)

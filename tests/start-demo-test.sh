@@ -17,19 +17,32 @@ done <<'CASES'
 800x600 none 640x480
 1280x1024 SDL12COMPAT_WINDOW_SCALING=1 320x240
 CASES
-# Without a display: the terminal, unless the user has chosen otherwise. A stand-in for the demo
-# says what it was given.
+# Without a display: the terminal, unless the user has chosen otherwise; without a terminal
+# either, one line saying so and status 1. A stand-in for the demo says what it was given; a
+# terminal comes from script(1).
 echo "== no display"
 stand_in=$(mktemp)
 trap 'rm -f "$stand_in"' EXIT
 printf '#!/bin/sh\necho "$SDL_VIDEODRIVER"\n' >"$stand_in"
 chmod +x "$stand_in"
-for case in "caca none" "dummy SDL_VIDEODRIVER=dummy"; do
-    set -- $case
-    got=$(env -u DISPLAY -u WAYLAND_DISPLAY ${2/none/} bash "$start" "$stand_in")
-    if [ "$got" != "$1" ]; then
-        echo "FAIL: without a display and with $2 set, the demo got SDL_VIDEODRIVER=$got, not $1"
+# terminal, what the user has set, the driver the demo gets, or "status 1"
+while read -r terminal setting want; do
+    command="env -u DISPLAY -u WAYLAND_DISPLAY ${setting/none/} bash $start $stand_in"
+    if [ "$terminal" = yes ]; then
+        got=$(timeout 30 script -qec "$command" /dev/null </dev/null | tr -d '\r')
+    else
+        got=$(timeout 30 $command 2>"$stand_in.err") || got="status $? $(wc -l <"$stand_in.err")"
+    fi
+    if [ "$got" != "$want" ]; then
+        echo "FAIL: without a display, with a terminal: $terminal, and $setting, got '$got'," \
+            "not '$want'"
         failures=$((failures + 1))
     fi
-done
+done <<'CASES'
+yes none caca
+yes SDL_VIDEODRIVER=dummy dummy
+no SDL_VIDEODRIVER=dummy dummy
+no none status 1 1
+CASES
+rm -f "$stand_in.err"
 [ "$failures" -eq 0 ]

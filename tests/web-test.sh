@@ -1,23 +1,62 @@
 #!/usr/bin/env bash
 # The web build against the native one: the node program's frame digests against the capture
-# tool's, then the page in headless Chromium (web-page-test.py).
+# tool's, then the page in headless Chromium (web-page-test.py); and that page test with a browser
+# or a driver that cannot start, which must end soon, say why, and leave no server or browser
+# behind. Every part has a time limit that ends it with a message.
 # usage: web-test.sh NATIVE_BUILD WEB_BUILD
 set -uo pipefail
 native=$1 web=$2
 cd "$(dirname "$0")/.."
 failures=0
 frames=1-720
-digests=$(mktemp -d)
-trap 'rm -rf "$digests"' EXIT
-NODE_PATH=/usr/share/nodejs node "$web/tools/web-digests.js" "$frames" >"$digests/web"
-"$native/tools/capture" --digest "$frames" >"$digests/native"
-if cmp -s "$digests/web" "$digests/native"; then
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+limit() { # seconds, what, command...: runs the command, and says so if it ran out of time
+    local seconds=$1 what=$2
+    shift 2
+    timeout --kill-after=10 "$seconds" "$@"
+    local status=$?
+    if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
+        echo "FAIL: $what: unfinished after $seconds seconds"
+    fi
+    return "$status"
+}
+
+NODE_PATH=/usr/share/nodejs limit 300 "node's digests" \
+    node "$web/tools/web-digests.js" "$frames" >"$work/web"
+limit 300 "the capture tool's digests" "$native/tools/capture" --digest "$frames" >"$work/native"
+if cmp -s "$work/web" "$work/native"; then
     echo "ok: node draws frames $frames with the native build's digests"
 else
     echo "FAIL: node's frames $frames differ from the native build's:"
-    diff "$digests/web" "$digests/native" | head -10
+    diff "$work/web" "$work/native" | head -10
     failures=$((failures + 1))
 fi
-/usr/bin/python3 tests/web-page-test.py "$native/tools/capture" tools/serve-web.sh "$web/page.png" 2>&1 |
-    grep -v '"GET /' || failures=$((failures + 1))
+
+# A browser, or its driver, that cannot start: a stand-in that ends at once.
+printf '#!/bin/sh\nexit 1\n' >"$work/fails"
+chmod +x "$work/fails"
+left() { pgrep -f -c -- "- 0 build/web/site|--user-data-dir=/tmp/" || true; }
+before=$(left)
+for stand_in in CHROMIUM CHROMEDRIVER; do
+    started=$SECONDS
+    limit 180 "the page test with $stand_in failing" env "$stand_in=$work/fails" \
+        /usr/bin/python3 tests/web-page-test.py "$native/tools/capture" tools/serve-web.sh \
+        "$work/page.png" >"$work/failing.out" 2>&1
+    status=$?
+    said=$(grep '^FAIL: ' "$work/failing.out" | head -n 1)
+    if [ "$status" -eq 1 ] && [ -n "$said" ] && [ "$(left)" -eq "$before" ]; then
+        echo "ok: with a $stand_in that cannot start, the page test ended in" \
+            "$((SECONDS - started)) s, said why, and left no server or browser: $said"
+    else
+        echo "FAIL: with a $stand_in that cannot start, the page test ended with status $status," \
+            "and left $(left) servers and browsers where there were $before:"
+        tail -n 5 "$work/failing.out"
+        failures=$((failures + 1))
+    fi
+done
+
+limit 600 "the page in headless Chromium" /usr/bin/python3 tests/web-page-test.py \
+    "$native/tools/capture" tools/serve-web.sh "$web/page.png" || failures=$((failures + 1))
 [ "$failures" -eq 0 ]

@@ -8,7 +8,8 @@
 # paced by the display, in a window 3 times as large, or as large as the screen allows; either
 # setting the user has made stays as it is. Without a display it runs on the classic library,
 # which draws it as text in the terminal: with libcaca, named, since the library would try the
-# framebuffer console first.
+# framebuffer console first. With neither a display nor a terminal it says so and ends with
+# status 1, unless the user has chosen a video driver.
 # usage: start-demo.sh DEMO
 set -euo pipefail
 demo=$1
@@ -35,6 +36,12 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
         export SDL12COMPAT_SYNC_TO_VBLANK="${SDL12COMPAT_SYNC_TO_VBLANK:-1}"
         export SDL12COMPAT_WINDOW_SCALING="${SDL12COMPAT_WINDOW_SCALING:-$(scale_for_screen)}"
     fi
+elif [ -z "${SDL_VIDEODRIVER:-}" ] && ! [ -t 1 ]; then
+    # The terminal driver would write its escape codes into a pipe or a log, a megabyte and more a
+    # second, with nobody to see them.
+    echo "start-demo: no display to show the demo on and no terminal to draw it in;" \
+        "set DISPLAY, or SDL_VIDEODRIVER=dummy to run it unseen" >&2
+    exit 1
 else
     export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-caca}"
 fi
