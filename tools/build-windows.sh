@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The Windows command: installs what is missing (Debian's mingw-w64 and dpkg-dev), builds SDL 1.2
-# for 64-bit Windows from Debian's own source package of it, cross-builds the demo, the capture
-# tool, the benchmark and the tests that run under wine into build/windows, and packs
-# build/windows/raydemo-VERSION-windows-x86_64.zip: everything a Windows user needs to run them.
+# The Windows command: installs what is missing (Debian's mingw-w64, dpkg-dev and GoogleTest's
+# sources), builds SDL 1.2 for 64-bit Windows from Debian's own source package of it, cross-builds
+# the demo, the capture tool, the benchmark and the tests that run under wine into build/windows,
+# and packs build/windows/raydemo-VERSION-windows-x86_64.zip: everything a Windows user needs to
+# run them.
 #
 # The source package comes through an apt configuration of this script's own, in
 # build/windows-sdl-source: the machine's own sources and lists are left as they are.
@@ -40,7 +41,8 @@ if [ ! -f "$sdl/bin/SDL.dll" ]; then
         dpkg-source -x ./*.dsc ../sdl)
     echo "building SDL for Windows, which takes a few minutes"
     (cd "$sdl_source/sdl" &&
-        ./configure -q --host=x86_64-w64-mingw32 --prefix="$sdl" --disable-static \
+        ./configure -q --build="$(dpkg-architecture -qDEB_BUILD_GNU_TYPE)" \
+            --host=x86_64-w64-mingw32 --prefix="$sdl" --disable-static \
             CC=x86_64-w64-mingw32-gcc-posix >../configure.log &&
         make -s -j "$(nproc)" >../make.log 2>&1 && make -s install >../install.log 2>&1) || {
         echo "build-windows: SDL did not build; see $sdl_source/*.log" >&2

@@ -8,6 +8,7 @@
 #   aarch64    the cross-build for 64-bit ARM and qemu (tools/check-aarch64.sh); adds the arm64
 #              architecture to dpkg
 #   windows    the cross-build for 64-bit Windows (tools/build-windows.sh)
+#   package    the Debian package (tools/build-package.sh)
 #   animation  the animated capture in the README (tools/make-animation.sh)
 set -euo pipefail
 
@@ -16,17 +17,21 @@ set -euo pipefail
 demo=(cmake make g++ libsdl1.2-dev libpng-dev libsdl1.2-compat x11-utils)
 # Emscripten, which brings its node and its Python.
 web=(cmake make emscripten)
-# mingw-w64's compiler with POSIX threads, for std::thread; dpkg-source, to unpack SDL's source.
-windows=(cmake make g++-mingw-w64-x86-64-posix dpkg-dev)
+# mingw-w64's compiler with POSIX threads, for std::thread; dpkg-source, to unpack SDL's source;
+# GoogleTest's sources, which the build compiles for Windows too, for the tests under wine.
+windows=(cmake make g++-mingw-w64-x86-64-posix dpkg-dev libgtest-dev)
+# Debian's tools that make and check a package, Pillow for the icons, and man to read the manual.
+package=("${demo[@]}" dpkg-dev lintian desktop-file-utils appstream python3-pil man-db)
 case "${1:-}" in
 demo) packages=("${demo[@]}") ;;
 web) packages=("${web[@]}") ;;
 windows) packages=("${windows[@]}") ;;
+package) packages=("${package[@]}") ;;
 test)
     # Clang for its warnings; a virtual X server and a way to press keys in it; valgrind; sox for
     # ADPCM files; Chromium, its driver and Selenium for the web page; wine for the Windows build.
-    packages=("${demo[@]}" "${web[@]}" "${windows[@]}" clang libgtest-dev xvfb xauth xdotool
-        valgrind sox chromium chromium-driver python3-selenium wine64)
+    packages=("${demo[@]}" "${web[@]}" "${windows[@]}" "${package[@]}" clang libgtest-dev xvfb
+        xauth xdotool valgrind sox chromium chromium-driver python3-selenium wine64)
     ;;
 aarch64)
     # The runtime of SDL 1.2 and libpng for arm64 beside the machine's own: apt keeps packages of

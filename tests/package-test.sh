@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# The Debian package (tools/build-package.sh) as a user gets it:
+#   - lintian reports no error and no warning;
+#   - the desktop entry and the AppStream metadata validate, and the icons have their sizes;
+#   - installed with apt-get, the demo started by its name, and by its desktop entry's command,
+#     under Xvfb, opens a window of at least 640 x 480 on sdl12-compat, and Escape ends it with
+#     status 0;
+#   - its manual page renders without a warning, under both its names;
+#   - apt-get remove leaves no file of it behind.
+# It installs the package on this machine, and removes it again whatever happens.
+# usage: package-test.sh DEB
+set -uo pipefail
+deb=$(realpath "$1")
+cd "$(dirname "$0")/.."
+work=$(mktemp -d)
+export DEBIAN_FRONTEND=noninteractive
+installed=
+trap '[ -n "$installed" ] && apt-get remove -y -q raydemo >/dev/null 2>&1; rm -rf "$work"' EXIT
+failures=0
+
+check() { # what it shows, command...
+    local what=$1
+    shift
+    if "$@"; then
+        echo "ok: $what"
+    else
+        echo "FAIL: $what"
+        failures=$((failures + 1))
+    fi
+}
+
+check "lintian finds no error and no warning in $(basename "$deb")" \
+    timeout 300 lintian --fail-on error,warning "$deb"
+
+dpkg-deb -x "$deb" "$work/files"
+check "the desktop entry validates" \
+    desktop-file-validate "$work/files/usr/share/applications/raydemo.desktop"
+check "the AppStream metadata validates" \
+    timeout 120 appstreamcli validate --no-net "$work"/files/usr/share/metainfo/*.metainfo.xml
+icon_sizes() {
+    /usr/bin/python3 - "$work"/files/usr/share/icons/hicolor/*/apps/raydemo.png <<'PYTHON'
+import os, sys
+from PIL import Image
+
+wrong = []
+for path in sys.argv[1:]:
+    named = os.path.basename(os.path.dirname(os.path.dirname(path)))
+    width, height = Image.open(path).size
+    if named != f"{width}x{height}":
+        wrong.append(f"{path} is {width}x{height}")
+print("\n".join(wrong) or f"{len(sys.argv) - 1} icons, each of its size")
+sys.exit(1 if wrong or len(sys.argv) < 2 else 0)
+PYTHON
+}
+check "the icons have the sizes their folders name" icon_sizes
+
+if timeout 600 apt-get install -y -q "$deb" >"$work/install.log" 2>&1; then
+    installed=yes
+    echo "ok: apt-get installs the package"
+else
+    echo "FAIL: apt-get cannot install the package:"
+    tail -5 "$work/install.log"
+    exit 1
+fi
+dpkg -L raydemo >"$work/files.list"
+
+compat=$(bash tools/sdl-library-dir.sh libsdl1.2-compat)
+desktop_command=$(sed -n 's/^Exec=//p' /usr/share/applications/raydemo.desktop)
+while IFS='|' read -r how command; do
+    # shellcheck disable=SC2086 # a command line, split as a launcher splits it
+    check "started $how, the demo opens a 960 x 720 window on sdl12-compat, and Escape ends it" \
+        env SDL12_EXPECTED_DIR="$compat" PATH="$PATH:/usr/games" timeout 300 \
+        xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" tests/x11-test.sh 960x720 $command
+done <<STARTS
+by its name|raydemo
+by its desktop entry's command, $desktop_command|$desktop_command
+STARTS
+
+for name in raydemo raydemo-unpaced; do
+    check "man $name renders without a warning" \
+        sh -c "MANWIDTH=80 man --warnings $name 2>&1 >/dev/null | grep . && exit 1 || true"
+done
+
+timeout 300 apt-get remove -y -q raydemo >/dev/null 2>&1 && installed=
+left=()
+while read -r path; do
+    [ "$path" = /. ] && continue
+    # A folder that stays must be another package's too.
+    if [ -d "$path" ] && ! [ -L "$path" ]; then
+        dpkg -S "$path" >/dev/null 2>&1 || left+=("$path")
+    elif [ -e "$path" ] || [ -L "$path" ]; then
+        left+=("$path")
+    fi
+done <"$work/files.list"
+check "apt-get remove leaves nothing of the package behind${left:+: ${left[*]}}" \
+    test "${#left[@]}" -eq 0
+
+echo "package: $failures failed"
+[ "$failures" -eq 0 ]
