@@ -19,11 +19,12 @@ macro(vector_target name families lanes intrinsics extensions)
   endif()
 endmacro()
 
-# Compiles the sources of `library`, an object library, for target `name`: in its namespace, with
-# its lanes and its extensions (src/lanes/target.h).
+# Compiles the sources of `library`, an object library, for target `name`: in its namespace,
+# fast_NAME, or fast_NAME_SUFFIX where a suffix follows, with its lanes and its extensions
+# (src/lanes/target.h).
 function(compile_for_target library name)
   list(JOIN RAYDEMO_TARGET_${name}_EXTENSIONS "," extensions)
-  target_compile_definitions(${library} PRIVATE RAYDEMO_TARGET=fast_${name}
+  target_compile_definitions(${library} PRIVATE RAYDEMO_TARGET=fast_${name}${ARGV2}
     RAYDEMO_TARGET_NAME="${name}" RAYDEMO_TARGET_LANES="${RAYDEMO_TARGET_${name}_LANES}")
   if(extensions)
     target_compile_definitions(${library} PRIVATE RAYDEMO_TARGET_EXTENSIONS="${extensions}")

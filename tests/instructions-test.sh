@@ -23,8 +23,10 @@ fi
 # _ZN7raydemo9fast_avx2..., _ZNK..., or _ZZN... for what is local to such a function.
 namespaces=
 for target in ${wide_targets//,/ }; do
-    namespace=fast_$target
-    namespaces+=${namespaces:+|}${#namespace}$namespace
+    # and the benchmark's build of the target's kernels that counts their divisions
+    for namespace in "fast_$target" "fast_${target}_counted"; do
+        namespaces+=${namespaces:+|}${#namespace}$namespace
+    done
 done
 failures=0
 for binary in "$@"; do

@@ -157,6 +157,10 @@ def check_page(driver, address, capture, frames, expected, screenshot):
     status = driver.find_element("id", "status").text
     check("ended" in status, f"the page says that the demo ended: {status!r}")
 
+    drawn = sorted(driver.execute_script("return demo.drawnMs"))
+    print(f"web: the page drew a frame in {drawn[len(drawn) // 2]:.3f} ms, the median of the last "
+          f"{len(drawn)}, without the browser's wait for the display", flush=True)
+
     log = driver.get_log("browser")
     for entry in log:
         print(f"console: {entry['level']}: {entry['message']}")

@@ -1,8 +1,14 @@
-// Times the demo's frames off-screen, side by side in one run: the demo's frame with each variant
-// of the fast frame's kernels that this processor runs, on one thread and on every core the
-// process may use; the plain per-pixel path; and the chain of ray directions alone, one pixel
-// after another, the part of the work that the fast frame runs in parallel, to which every path
-// is compared.
+// Times the demo's frames, side by side in one run: the demo's frame with each variant of the
+// fast frame's kernels that this processor runs, on one thread and on every core the process may
+// use, off-screen; the demo's own frame loop, events, animation, drawing into the window's surface
+// and flip, on SDL's dummy drivers, timed from one flip to the next, as the demo runs it; the plain
+// per-pixel path; and the chain of ray directions alone, one pixel after another, the part of the
+// work that the fast frame runs in parallel, to which every path is compared.
+//
+// Each variant's frame is also given as a multiple of its divider floor: the time this
+// processor's divider takes for the vector divisions and square roots that the frame asks of it,
+// counted by a build of the kernels that counts them, at the pace measured in the same lanes at
+// the start (divider.h).
 //
 // The demo draws its frames back to back, so each path is timed over blocks of consecutive
 // frames, long enough for a core that sat idle through the other paths' blocks to come back to
@@ -16,12 +22,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "divider.h"
 #include "platform.h"
 #include "probe.h"
+#include "program.h"
 #include "surfaces.h"
 
 namespace raydemo {
@@ -47,12 +56,13 @@ bool parse_int(const char* text, int low, int high, int* value) {
     return true;
 }
 
-// One way of drawing frames, with its own run of the demo from the start.
+// One way of drawing frames, with its own run of the demo from the start: draw() advances it and
+// draws a frame, and times the part of that which is to be timed.
 struct PATH {
     std::string name;
-    std::function<void(DEMO_STATE*)> draw;
+    std::function<double()> draw; // milliseconds
     FAST_RENDERER* renderer = nullptr; // for the hand-overs it missed
-    DEMO_STATE demo;
+    double floor_ms = 0;               // its divider floor, where it has one
     std::vector<double> ms;
     double median = 0, fastest = 0;
 };
@@ -75,6 +85,29 @@ std::string threads_name(int threads) {
     return std::to_string(threads) + (threads == 1 ? " thread" : " threads");
 }
 
+// A variant's divider floor over `frames` frames from the start: the vector divisions and square
+// roots its counted twin makes a frame, on one thread, at the divider's pace in its lanes.
+struct DIVIDER_FLOOR {
+    double divisions, roots; // a frame
+    DIVIDER_PACE pace;
+    double ms;
+};
+
+DIVIDER_FLOOR divider_floor(const FAST_KERNELS& variant, int frames, SDL_Surface* surface) {
+    const DIVIDER_YARDSTICK yardstick = divider_yardstick(variant);
+    RENDERER renderer(create_fast_renderer_for(1, *yardstick.counted));
+    DEMO_STATE demo = start_demo();
+    divider_count = {};
+    for (int frame = 1; frame <= frames; ++frame) {
+        advance_frame(&demo);
+        render_frame(renderer.get(), &demo, surface);
+    }
+    DIVIDER_FLOOR floor = {double(divider_count.divisions) / frames,
+                           double(divider_count.roots) / frames, yardstick.pace(), 0};
+    floor.ms = (floor.divisions * floor.pace.division_ns + floor.roots * floor.pace.root_ns) / 1e6;
+    return floor;
+}
+
 } // namespace
 
 } // namespace raydemo
@@ -92,24 +125,36 @@ int main(int argc, char** argv) {
             return usage();
         }
     }
+    // The demo's own loop runs on SDL's dummy drivers: a window that is only memory, no sound.
+    SDL_putenv(const_cast<char*>("SDL_VIDEODRIVER=dummy"));
+    SDL_putenv(const_cast<char*>("SDL_AUDIODRIVER=dummy"));
+    PROGRAM demos_program;
+    if (!start_program(&demos_program)) return 1;
     SDL_Surface* surface = create_frame_surface("benchmark");
     if (!surface) return 1;
 
-    const DEMO_STATE start = start_demo();
     std::vector<RENDERER> renderers;
     std::vector<PATH> paths;
-    auto add_path = [&](std::string name, std::function<void(DEMO_STATE*)> draw,
-                        FAST_RENDERER* renderer) {
+    auto add_path = [&](std::string name, std::function<double()> draw, FAST_RENDERER* renderer,
+                        double floor_ms) {
         PATH path;
         path.name = std::move(name);
         path.draw = std::move(draw);
         path.renderer = renderer;
-        path.demo = start;
+        path.floor_ms = floor_ms;
         paths.push_back(path);
     };
+    std::vector<std::unique_ptr<DEMO_STATE>> demos; // each path's run
+    auto run_from_the_start = [&] {
+        demos.push_back(std::make_unique<DEMO_STATE>(start_demo()));
+        return demos.back().get();
+    };
+    std::vector<std::pair<const FAST_KERNELS*, DIVIDER_FLOOR>> floors;
     for (int v = 0; v < fast_variant_count(); ++v) {
         const FAST_KERNELS& variant = fast_variant(v);
         if (!runs_here(variant)) continue;
+        const DIVIDER_FLOOR floor = divider_floor(variant, frames, surface);
+        floors.emplace_back(&variant, floor);
         for (int count : threads > 1 ? std::vector<int>{1, threads} : std::vector<int>{1}) {
             renderers.emplace_back(create_fast_renderer_for(count, variant));
             FAST_RENDERER* renderer = renderers.back().get();
@@ -117,24 +162,48 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "benchmark: not enough memory for the renderers\n");
                 return 1;
             }
+            DEMO_STATE* demo = run_from_the_start();
             add_path(
                 std::string(variant.name) + ", " + threads_name(renderer_threads(renderer)),
-                [=](DEMO_STATE* demo) { render_frame(renderer, demo, surface); }, renderer);
+                [=] {
+                    advance_frame(demo);
+                    return time_ms([&] { render_frame(renderer, demo, surface); });
+                },
+                renderer, floor.ms);
         }
     }
+    // The demo's own loop, with the demo's renderer, and with one thread.
+    PROGRAM one_threads_program = demos_program;
+    renderers.emplace_back(create_fast_renderer(1));
+    one_threads_program.renderer = renderers.back().get();
+    for (PROGRAM* program : {&demos_program, &one_threads_program}) {
+        add_path(
+            "demo's loop, " + threads_name(renderer_threads(program->renderer)),
+            [=] { return time_ms([&] { run_frame_loop_once(program); }); }, program->renderer,
+            floors.front().second.ms);
+    }
+    DEMO_STATE* per_pixel = run_from_the_start();
     add_path(
-        "per-pixel path", [&](DEMO_STATE* demo) { render_frame_reference(demo, surface); },
-        nullptr);
+        "per-pixel path",
+        [=] {
+            advance_frame(per_pixel);
+            return time_ms([&] { render_frame_reference(per_pixel, surface); });
+        },
+        nullptr, 0);
+    DEMO_STATE* chained = run_from_the_start();
+    FAST_RENDERER* chain_renderer = renderers.front().get();
     add_path(
         "sequential chain alone",
-        [&](DEMO_STATE* demo) { run_direction_chain(renderers.front().get(), demo); }, nullptr);
+        [=] {
+            advance_frame(chained);
+            return time_ms([&] { run_direction_chain(chain_renderer, chained); });
+        },
+        nullptr, 0);
 
     for (int block = 0; block < frames; block += kBlockFrames) {
         for (PATH& path : paths) {
-            for (int frame = block; frame < std::min(frames, block + kBlockFrames); ++frame) {
-                advance_frame(&path.demo);
-                path.ms.push_back(time_ms([&] { path.draw(&path.demo); }));
-            }
+            for (int frame = block; frame < std::min(frames, block + kBlockFrames); ++frame)
+                path.ms.push_back(path.draw());
         }
     }
     for (PATH& path : paths)
@@ -143,18 +212,29 @@ int main(int argc, char** argv) {
 
     std::printf("%d frames, %d usable core%s, in blocks of %d frames taking turns\n", frames,
                 usable_cores(), usable_cores() > 1 ? "s" : "", kBlockFrames);
-    std::printf("  %-26s %10s %10s %10s %12s %14s\n", "", "median", "fastest", "frames/s",
-                "x the chain", "missed/frame");
+    std::printf("  %-26s %10s %10s %10s %12s %12s %14s\n", "", "median", "fastest", "frames/s",
+                "x the chain", "x its floor", "missed/frame");
     for (const PATH& path : paths) {
         std::printf("  %-26s %7.3f ms %7.3f ms %10.0f %12.2f", path.name.c_str(), path.median,
                     path.fastest, 1000.0 / path.median, path.median / chain.median);
+        if (path.floor_ms > 0) {
+            std::printf(" %12.2f", path.median / path.floor_ms);
+        } else {
+            std::printf(" %12s", "");
+        }
         if (path.renderer)
             std::printf(" %14.2f", double(renderer_handovers_missed(path.renderer)) / frames);
         std::printf("\n");
     }
-    const RENDERER demos(create_fast_renderer(usable_cores()));
-    std::printf("the demo draws with %s on %s\n", chosen_variant().name,
-                threads_name(renderer_threads(demos.get())).c_str());
+    std::printf("the demo draws with %s on %s; its loop is timed from one flip to the next\n",
+                chosen_variant().name, threads_name(renderer_threads(demos_program.renderer)).c_str());
+    std::printf("the divider floor: a frame's vector divisions and square roots at the divider's "
+                "pace in its lanes\n");
+    for (const auto& [variant, floor] : floors)
+        std::printf("  %-8s %8.0f divisions at %.2f ns, %8.0f square roots at %.2f ns: %.3f ms\n",
+                    variant->name, floor.divisions, floor.pace.division_ns, floor.roots,
+                    floor.pace.root_ns, floor.ms);
+    destroy_fast_renderer(demos_program.renderer);
     SDL_FreeSurface(surface);
     return 0;
 }

@@ -18,7 +18,10 @@ inline void store_lanes(double* to, LANES v) { _mm256_storeu_pd(to, v.values); }
 inline LANES operator+(LANES a, LANES b) { return {_mm256_add_pd(a.values, b.values)}; }
 inline LANES operator-(LANES a, LANES b) { return {_mm256_sub_pd(a.values, b.values)}; }
 inline LANES operator*(LANES a, LANES b) { return {_mm256_mul_pd(a.values, b.values)}; }
-inline LANES operator/(LANES a, LANES b) { return {_mm256_div_pd(a.values, b.values)}; }
+inline LANES operator/(LANES a, LANES b) {
+    RAYDEMO_COUNT_DIVISION();
+    return {_mm256_div_pd(a.values, b.values)};
+}
 inline LANES operator-(LANES a) { return {_mm256_xor_pd(a.values, _mm256_set1_pd(-0.0))}; }
 
 // Ordered, quiet comparisons: false where either side is NaN, as for doubles.
@@ -34,7 +37,10 @@ inline LANE_MASK operator~(LANE_MASK a) {
     return {_mm256_xor_pd(a.bits, _mm256_castsi256_pd(_mm256_set1_epi32(-1)))};
 }
 
-inline LANES square_root(LANES v) { return {_mm256_sqrt_pd(v.values)}; }
+inline LANES square_root(LANES v) {
+    RAYDEMO_COUNT_ROOT();
+    return {_mm256_sqrt_pd(v.values)};
+}
 inline LANES select(LANE_MASK take_first, LANES first, LANES second) {
     return {_mm256_blendv_pd(second.values, first.values, take_first.bits)};
 }

@@ -19,7 +19,10 @@ inline void store_lanes(double* to, LANES v) { _mm512_storeu_pd(to, v.values); }
 inline LANES operator+(LANES a, LANES b) { return {_mm512_add_pd(a.values, b.values)}; }
 inline LANES operator-(LANES a, LANES b) { return {_mm512_sub_pd(a.values, b.values)}; }
 inline LANES operator*(LANES a, LANES b) { return {_mm512_mul_pd(a.values, b.values)}; }
-inline LANES operator/(LANES a, LANES b) { return {_mm512_div_pd(a.values, b.values)}; }
+inline LANES operator/(LANES a, LANES b) {
+    RAYDEMO_COUNT_DIVISION();
+    return {_mm512_div_pd(a.values, b.values)};
+}
 inline LANES operator-(LANES a) { return {_mm512_xor_pd(a.values, _mm512_set1_pd(-0.0))}; }
 
 // Ordered, quiet comparisons: false where either side is NaN, as for doubles.
@@ -33,7 +36,10 @@ inline LANE_MASK operator&(LANE_MASK a, LANE_MASK b) { return {__mmask8(a.bits &
 inline LANE_MASK operator|(LANE_MASK a, LANE_MASK b) { return {__mmask8(a.bits | b.bits)}; }
 inline LANE_MASK operator~(LANE_MASK a) { return {__mmask8(~a.bits)}; }
 
-inline LANES square_root(LANES v) { return {_mm512_sqrt_pd(v.values)}; }
+inline LANES square_root(LANES v) {
+    RAYDEMO_COUNT_ROOT();
+    return {_mm512_sqrt_pd(v.values)};
+}
 // The blend takes its third operand where the mask is set.
 inline LANES select(LANE_MASK take_first, LANES first, LANES second) {
     return {_mm512_mask_blend_pd(take_first.bits, second.values, first.values)};

@@ -39,7 +39,10 @@ inline void store_lanes(double* to, LANES v) {
 inline LANES operator+(LANES a, LANES b) { RAYDEMO_LANEWISE(LANES, a.values[l] + b.values[l]); }
 inline LANES operator-(LANES a, LANES b) { RAYDEMO_LANEWISE(LANES, a.values[l] - b.values[l]); }
 inline LANES operator*(LANES a, LANES b) { RAYDEMO_LANEWISE(LANES, a.values[l] * b.values[l]); }
-inline LANES operator/(LANES a, LANES b) { RAYDEMO_LANEWISE(LANES, a.values[l] / b.values[l]); }
+inline LANES operator/(LANES a, LANES b) {
+    RAYDEMO_COUNT_DIVISION();
+    RAYDEMO_LANEWISE(LANES, a.values[l] / b.values[l]);
+}
 inline LANES operator-(LANES a) { RAYDEMO_LANEWISE(LANES, -a.values[l]); }
 
 inline LANE_MASK operator<(LANES a, LANES b) {
@@ -56,7 +59,10 @@ inline LANE_MASK operator|(LANE_MASK a, LANE_MASK b) {
 }
 inline LANE_MASK operator~(LANE_MASK a) { RAYDEMO_LANEWISE(LANE_MASK, !a.values[l]); }
 
-inline LANES square_root(LANES v) { RAYDEMO_LANEWISE(LANES, std::sqrt(v.values[l])); }
+inline LANES square_root(LANES v) {
+    RAYDEMO_COUNT_ROOT();
+    RAYDEMO_LANEWISE(LANES, std::sqrt(v.values[l]));
+}
 inline LANES select(LANE_MASK take_first, LANES first, LANES second) {
     RAYDEMO_LANEWISE(LANES, take_first.values[l] ? first.values[l] : second.values[l]);
 }

@@ -14,6 +14,9 @@
 //   a < b, a == b                     per lane; false where either is NaN
 //   m & n, m | n, ~m                  per lane
 //   square_root(v)                    per lane, correctly rounded
+//
+// a / b and square_root(v) count themselves first, RAYDEMO_COUNT_DIVISION() and
+// RAYDEMO_COUNT_ROOT(), in a build that counts the divider's work (target.h).
 //   select(m, a, b)                   per lane, m ? a : b
 //   lesser(a, b), greater(a, b)       per lane, a < b ? a : b and a > b ? a : b
 //   lane_bits(m)                      bit l set where lane l is true

@@ -18,7 +18,10 @@ inline void store_lanes(double* to, LANES v) { vst1q_f64(to, v.values); }
 inline LANES operator+(LANES a, LANES b) { return {vaddq_f64(a.values, b.values)}; }
 inline LANES operator-(LANES a, LANES b) { return {vsubq_f64(a.values, b.values)}; }
 inline LANES operator*(LANES a, LANES b) { return {vmulq_f64(a.values, b.values)}; }
-inline LANES operator/(LANES a, LANES b) { return {vdivq_f64(a.values, b.values)}; }
+inline LANES operator/(LANES a, LANES b) {
+    RAYDEMO_COUNT_DIVISION();
+    return {vdivq_f64(a.values, b.values)};
+}
 inline LANES operator-(LANES a) { return {vnegq_f64(a.values)}; }
 
 inline LANE_MASK operator<(LANES a, LANES b) { return {vcltq_f64(a.values, b.values)}; }
@@ -29,7 +32,10 @@ inline LANE_MASK operator~(LANE_MASK a) {
     return {vreinterpretq_u64_u32(vmvnq_u32(vreinterpretq_u32_u64(a.bits)))};
 }
 
-inline LANES square_root(LANES v) { return {vsqrtq_f64(v.values)}; }
+inline LANES square_root(LANES v) {
+    RAYDEMO_COUNT_ROOT();
+    return {vsqrtq_f64(v.values)};
+}
 inline LANES select(LANE_MASK take_first, LANES first, LANES second) {
     return {vbslq_f64(take_first.bits, first.values, second.values)};
 }

@@ -18,7 +18,10 @@ inline void store_lanes(double* to, LANES v) { _mm_storeu_pd(to, v.values); }
 inline LANES operator+(LANES a, LANES b) { return {_mm_add_pd(a.values, b.values)}; }
 inline LANES operator-(LANES a, LANES b) { return {_mm_sub_pd(a.values, b.values)}; }
 inline LANES operator*(LANES a, LANES b) { return {_mm_mul_pd(a.values, b.values)}; }
-inline LANES operator/(LANES a, LANES b) { return {_mm_div_pd(a.values, b.values)}; }
+inline LANES operator/(LANES a, LANES b) {
+    RAYDEMO_COUNT_DIVISION();
+    return {_mm_div_pd(a.values, b.values)};
+}
 inline LANES operator-(LANES a) { return {_mm_xor_pd(a.values, _mm_set1_pd(-0.0))}; }
 
 inline LANE_MASK operator<(LANES a, LANES b) { return {_mm_cmplt_pd(a.values, b.values)}; }
@@ -29,7 +32,10 @@ inline LANE_MASK operator~(LANE_MASK a) {
     return {_mm_xor_pd(a.bits, _mm_castsi128_pd(_mm_set1_epi32(-1)))};
 }
 
-inline LANES square_root(LANES v) { return {_mm_sqrt_pd(v.values)}; }
+inline LANES square_root(LANES v) {
+    RAYDEMO_COUNT_ROOT();
+    return {_mm_sqrt_pd(v.values)};
+}
 inline LANES select(LANE_MASK take_first, LANES first, LANES second) {
     return {_mm_or_pd(_mm_and_pd(take_first.bits, first.values),
                       _mm_andnot_pd(take_first.bits, second.values))};

@@ -7,6 +7,9 @@
 //   RAYDEMO_TARGET_INTRINSICS   the compiler's header of its intrinsics, if it has any
 //   RAYDEMO_TARGET_EXTENSIONS   the extensions it needs beyond the baseline, such as "avx2", if
 //                               any ("" below where it needs none)
+//   RAYDEMO_TARGET_COUNTS_DIVIDER  in the benchmark's build of the kernels alone, which counts
+//                               every vector division and square root (count_division,
+//                               count_root)
 //
 // Such a source includes this first, then its declarations, then writes its code as
 //
@@ -43,6 +46,19 @@
 #endif
 
 #include <cmath>
+
+#if defined(RAYDEMO_TARGET_COUNTS_DIVIDER)
+namespace raydemo {
+// Defined where the counts are kept (tools/divider.cpp).
+void count_division();
+void count_root();
+} // namespace raydemo
+#define RAYDEMO_COUNT_DIVISION() ::raydemo::count_division()
+#define RAYDEMO_COUNT_ROOT() ::raydemo::count_root()
+#else
+#define RAYDEMO_COUNT_DIVISION()
+#define RAYDEMO_COUNT_ROOT()
+#endif
 
 #define RAYDEMO_PRAGMA(text) _Pragma(#text)
 #define RAYDEMO_PRAGMA_EXPANDED(text) RAYDEMO_PRAGMA(text)

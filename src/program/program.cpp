@@ -1,4 +1,4 @@
-// The demo's entry: start SDL, open the window and run the frame loop until asked to quit.
+// The demo's program: start-up, and a pass of the frame loop.
 #include "program.h"
 
 #include <cstdio>
@@ -30,33 +30,29 @@ bool run_frame_loop_once(PROGRAM* program) {
     return !program->quit;
 }
 
-} // namespace raydemo
-
-int WinMain(void* /*instance*/, void* /*previous_instance*/, char* /*command_line*/, int /*show*/) {
-    using namespace raydemo;
-    prepare_process();
+bool start_program(PROGRAM* program) {
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0) {
         std::fprintf(stderr, "demo: cannot start SDL video and audio: %s\n", SDL_GetError());
-        return 1;
+        return false;
     }
     std::atexit(SDL_Quit);
     init_audio();
-    PROGRAM program = {};
-    program.screen =
+    *program = {};
+    program->screen =
         SDL_SetVideoMode(kScreenWidth, kScreenHeight, 32, SDL_HWSURFACE | SDL_DOUBLEBUF);
-    if (!program.screen) {
+    if (!program->screen) {
         std::fprintf(stderr, "demo: cannot open a %dx%d window: %s\n", kScreenWidth, kScreenHeight,
                      SDL_GetError());
-        return 1;
+        return false;
     }
-    program.demo = start_demo();
-    program.renderer = create_fast_renderer(usable_cores());
-    if (!program.renderer) {
+    program->demo = start_demo();
+    program->renderer = create_fast_renderer(usable_cores());
+    if (!program->renderer) {
         std::fprintf(stderr, "demo: not enough memory to draw frames\n");
-        return 1;
+        return false;
     }
     SDL_PauseAudio(0);
-    run_frame_loop(&program);
-    destroy_fast_renderer(program.renderer);
-    return 0;
+    return true;
 }
+
+} // namespace raydemo

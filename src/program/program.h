@@ -18,6 +18,11 @@ struct PROGRAM {
     long frames; // drawn so far
 };
 
+// Everything before the frame loop: starts SDL's video and audio, opens the audio device, paused,
+// and the window, lays the demo out, makes its renderer, and lets the audio play. Where it cannot,
+// says why in one line on standard error and returns false.
+bool start_program(PROGRAM* program);
+
 // One pass of the frame loop: take every pending event, then draw and show a frame. Returns
 // whether to go on: a quit request still lets this frame be drawn and shown.
 bool run_frame_loop_once(PROGRAM* program);

@@ -9,6 +9,9 @@ constexpr int kSegmentsPerBatch =
     4 * kLaneCount < kMostSegmentsPerBatch ? 8 : kMostSegmentsPerBatch;
 static_assert(kSegments % kSegmentsPerBatch == 0, "batches of whole segments");
 
+// This target's table of kernels (shade_rows.cpp), which records that it chained a batch.
+extern const FAST_KERNELS kernels;
+
 // FAST_KERNELS::chain_segment_batch.
 void chain_segment_batch(CHAINED_ROWS* rows, int batch, int warm_up, double frame_dz,
                          SEGMENT_ENDS* ends);
