@@ -16,18 +16,8 @@ work=$(mktemp -d)
 export DEBIAN_FRONTEND=noninteractive
 installed=
 trap '[ -n "$installed" ] && apt-get remove -y -q raydemo >/dev/null 2>&1; rm -rf "$work"' EXIT
-failures=0
-
-check() { # what it shows, command...
-    local what=$1
-    shift
-    if "$@"; then
-        echo "ok: $what"
-    else
-        echo "FAIL: $what"
-        failures=$((failures + 1))
-    fi
-}
+# shellcheck source=tests/checks.sh
+source tests/checks.sh
 
 check "lintian finds no error and no warning in $(basename "$deb")" \
     timeout 300 lintian --fail-on error,warning "$deb"

@@ -26,18 +26,8 @@ stop_wine() { # and wait until the servers of both prefixes have gone
     done
 }
 trap 'stop_wine; rm -rf "$work"' EXIT
-failures=0
-
-check() { # what it shows, command...
-    local what=$1
-    shift
-    if "$@"; then
-        echo "ok: $what"
-    else
-        echo "FAIL: $what"
-        failures=$((failures + 1))
-    fi
-}
+# shellcheck source=tests/checks.sh
+source tests/checks.sh
 
 same() { # what, file, file: the same lines, whatever their ends
     if cmp -s <(tr -d '\r' <"$2") <(tr -d '\r' <"$3"); then
