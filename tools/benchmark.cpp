@@ -172,11 +172,15 @@ int main(int argc, char** argv) {
                 renderer, floor.ms);
         }
     }
-    // The demo's own loop, with the demo's renderer, and with one thread.
+    // The demo's own loop, with the demo's renderer, and with one thread where that has more.
+    std::vector<PROGRAM*> programs = {&demos_program};
     PROGRAM one_threads_program = demos_program;
-    renderers.emplace_back(create_fast_renderer(1));
-    one_threads_program.renderer = renderers.back().get();
-    for (PROGRAM* program : {&demos_program, &one_threads_program}) {
+    if (renderer_threads(demos_program.renderer) > 1) {
+        renderers.emplace_back(create_fast_renderer(1));
+        one_threads_program.renderer = renderers.back().get();
+        programs.push_back(&one_threads_program);
+    }
+    for (PROGRAM* program : programs) {
         add_path(
             "demo's loop, " + threads_name(renderer_threads(program->renderer)),
             [=] { return time_ms([&] { run_frame_loop_once(program); }); }, program->renderer,
