@@ -23,20 +23,26 @@ fi
 pid=$!
 trap 'kill -9 $pid 2>/dev/null' EXIT
 
-# Searched for again until it is found: on a busy machine a window of another client that goes away
-# while xdotool looks at it ends the search with an X error (BadWindow).
-window=
+# The window, searched for again until it has the size wanted or 30 seconds have passed: on a
+# busy machine a window of another client that goes away while xdotool looks at it ends the search
+# with an X error (BadWindow), and SDL 2 may make a window and then replace it, or size it after
+# it shows.
+window= geometry=
 for _ in $(seq 300); do
+    kill -0 "$pid" 2>/dev/null || break
     window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
-    [ -n "$window" ] || ! kill -0 "$pid" 2>/dev/null && break
+    if [ -n "$window" ]; then
+        geometry=$(xwininfo -id "$window" 2>/dev/null |
+            awk '/Width:/ {w = $2} /Height:/ {h = $2} END {if (w) print w "x" h}')
+        [ "$geometry" = "$want" ] && break
+    fi
     sleep 0.1
 done
-if [ -z "$window" ]; then
+if [ -z "$geometry" ]; then
     kill -0 "$pid" 2>/dev/null && echo "FAIL: no window appeared in 30 seconds" ||
         echo "FAIL: the demo ended before its window appeared"
     exit 1
 fi
-geometry=$(xwininfo -id "$window" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}')
 if [ "$geometry" != "$want" ]; then
     echo "FAIL: window is $geometry, want $want"
     exit 1
