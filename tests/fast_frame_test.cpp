@@ -12,7 +12,6 @@
 
 namespace raydemo {
 
-
 TEST(BlockerCones, EverySphereThatBlocksAShadowRayIsAPossibleBlocker) {
     // Lines from the light that only just pass through a sphere j, by an angle from 1e-12 to
     // 1e-3 rad inside its cone, on either side of the light; a small sphere i on each line, so
@@ -31,8 +30,8 @@ TEST(BlockerCones, EverySphereThatBlocksAShadowRayIsAPossibleBlocker) {
         const double inside = std::pow(10.0, -12 + 9 * unit(random));
         const double angle = std::asin(radius_j / distance_j) - inside;
         if (!(angle > 0)) continue;
-        VECTOR line =
-            plus(scaled(axis, std::cos(angle)), scaled(across(axis, random_direction(&random)), std::sin(angle)));
+        VECTOR line = plus(scaled(axis, std::cos(angle)),
+                           scaled(across(axis, random_direction(&random)), std::sin(angle)));
         if (random() % 2) line = scaled(line, -1); // sphere j beyond the light
         const double distance_i = 0.5 + 40 * unit(random), radius_i = distance_i * 1e-6;
         const VECTOR center_i = plus(light, scaled(line, distance_i));
@@ -77,11 +76,13 @@ TEST(BlockerCones, ShadowRaysAtTheEdgesOfTwoCones) {
         // The line touches i at p, turned from i's axis by angle_i, and passes j turned on by
         // angle_j: either between the light and p, or beyond the light.
         const VECTOR turn = across(axis_i, random_direction(&random));
-        const VECTOR line = plus(scaled(axis_i, std::cos(angle_i)), scaled(turn, std::sin(angle_i)));
+        const VECTOR line =
+            plus(scaled(axis_i, std::cos(angle_i)), scaled(turn, std::sin(angle_i)));
         const VECTOR p = plus(light, scaled(line, distance_i * std::cos(angle_i)));
         const bool beyond = random() % 2;
-        const double distance_j = (beyond ? 1 + 30 * unit(random)
-                                          : (0.2 + 0.6 * unit(random)) * dot(line, plus(p, scaled(light, -1))));
+        const double distance_j =
+            (beyond ? 1 + 30 * unit(random)
+                    : (0.2 + 0.6 * unit(random)) * dot(line, plus(p, scaled(light, -1))));
         const double sine_j = 0.05 + 0.85 * unit(random), angle_j = std::asin(sine_j);
         const VECTOR onwards = across(line, turn);
         VECTOR axis_j = plus(scaled(line, std::cos(angle_j)), scaled(onwards, std::sin(angle_j)));
@@ -114,6 +115,5 @@ TEST(BlockerCones, ShadowRaysAtTheEdgesOfTwoCones) {
     }
     EXPECT_GT(blocked, 10000);
 }
-
 
 } // namespace raydemo

@@ -23,12 +23,12 @@ int main(int argc, char** argv) {
     for (int v = 0; v < fast_variant_count(); ++v) {
         const FAST_KERNELS& variant = fast_variant(v);
         if (!runs_here(variant)) continue;
-        const bool drawn = draw_frames("variant-digests", variant, usable_cores(), last, target,
-                                       [&](int frame) {
-                                           std::printf("%s ", variant.name);
-                                           print_frame_digest(frame, target);
-                                           return true;
-                                       });
+        const bool drawn =
+            draw_frames("variant-digests", variant, usable_cores(), last, target, [&](int frame) {
+                std::printf("%s ", variant.name);
+                print_frame_digest(frame, target);
+                return true;
+            });
         if (!drawn) return 1;
     }
     return 0;

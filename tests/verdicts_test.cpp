@@ -162,13 +162,15 @@ void Verdicts_RunsSaidToMissASphereMissIt() {
             return SPHERE{center.x, center.y, center.z, radius, {}};
         };
         auto said_to_miss = [&](double radius) {
-            const FRAME_SHADING shading = make_frame_shading(with_sphere(camera, sphere_of(radius)), {});
+            const FRAME_SHADING shading =
+                make_frame_shading(with_sphere(camera, sphere_of(radius)), {});
             return lane_bits(misses_surely(shading, 0, bounds, plane.dy[row])) != 0;
         };
         const double least = off * 1e-9;
         if (!said_to_miss(least)) continue;
         const SPHERE sphere = sphere_of(std::nextafter(
-            first_turned(least, 2 * off, [&](double radius) { return !said_to_miss(radius); }), 0.0));
+            first_turned(least, 2 * off, [&](double radius) { return !said_to_miss(radius); }),
+            0.0));
         ASSERT_TRUE(said_to_miss(sphere.radius));
         ++misses_said;
         for (const CAMERA_RAY& ray : rays)

@@ -60,7 +60,7 @@ bool parse_int(const char* text, int low, int high, int* value) {
 // draws a frame, and times the part of that which is to be timed.
 struct PATH {
     std::string name;
-    std::function<double()> draw; // milliseconds
+    std::function<double()> draw;      // milliseconds
     FAST_RENDERER* renderer = nullptr; // for the hand-overs it missed
     double floor_ms = 0;               // its divider floor, where it has one
     std::vector<double> ms;
@@ -231,7 +231,8 @@ int main(int argc, char** argv) {
         std::printf("\n");
     }
     std::printf("the demo draws with %s on %s; its loop is timed from one flip to the next\n",
-                chosen_variant().name, threads_name(renderer_threads(demos_program.renderer)).c_str());
+                chosen_variant().name,
+                threads_name(renderer_threads(demos_program.renderer)).c_str());
     std::printf("the divider floor: a frame's vector divisions and square roots at the divider's "
                 "pace in its lanes\n");
     for (const auto& [variant, floor] : floors)

@@ -10,10 +10,10 @@ void count_root() { ++divider_count.roots; }
 // Each target's counted kernels and divider pace, in namespaces of their own.
 #define RAYDEMO_DECLARE_YARDSTICK(name, runs)                                                      \
     namespace fast_##name##_counted {                                                              \
-    extern const FAST_KERNELS kernels;                                                             \
+        extern const FAST_KERNELS kernels;                                                         \
     }                                                                                              \
     namespace fast_##name {                                                                        \
-    DIVIDER_PACE divider_pace();                                                                   \
+        DIVIDER_PACE divider_pace();                                                               \
     }
 RAYDEMO_TARGETS(RAYDEMO_DECLARE_YARDSTICK)
 #undef RAYDEMO_DECLARE_YARDSTICK

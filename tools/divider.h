@@ -20,12 +20,11 @@ struct DIVIDER_YARDSTICK {
 };
 DIVIDER_YARDSTICK divider_yardstick(const FAST_KERNELS& variant);
 
-// The vector divisions and square roots that the counted kernels have made so far, on one thread.
+// The vector divisions and square roots that the counted kernels have made so far, on one thread
+// (their count_division and count_root, declared in lanes/target.h, add to it).
 struct DIVIDER_COUNT {
     long divisions, roots;
 };
 extern DIVIDER_COUNT divider_count;
-void count_division();
-void count_root();
 
 } // namespace raydemo

@@ -2,8 +2,7 @@
 #include "platform.h"
 #include "program.h"
 
-int WinMain(void* /*instance*/, void* /*previous_instance*/, char* /*command_line*/,
-            int /*show*/) {
+int WinMain(void* /*instance*/, void* /*previous_instance*/, char* /*command_line*/, int /*show*/) {
     using namespace raydemo;
     prepare_process();
     PROGRAM program;

@@ -30,7 +30,8 @@ int job_cpus(int system_cpus) {
     if (!QueryInformationJobObject(nullptr, JobObjectCpuRateControlInformation, &control,
                                    sizeof control, nullptr))
         return 0;
-    const DWORD hard_cap = JOB_OBJECT_CPU_RATE_CONTROL_ENABLE | JOB_OBJECT_CPU_RATE_CONTROL_HARD_CAP;
+    const DWORD hard_cap =
+        JOB_OBJECT_CPU_RATE_CONTROL_ENABLE | JOB_OBJECT_CPU_RATE_CONTROL_HARD_CAP;
     if ((control.ControlFlags & hard_cap) != hard_cap) return 0;
     return cpus_of_cpu_rate(control.CpuRate, system_cpus);
 }

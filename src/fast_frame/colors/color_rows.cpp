@@ -66,8 +66,9 @@ void color_row(const FRAME_SHADING& s, int y, const STRUCK_PIXELS& struck, std::
         const int key = static_cast<int>(span_key);
         const int sphere = key_sphere(key);
         const bool in_shadow = key_in_shadow(key);
-        RASTERBAR_PATTERN pattern = in_shadow ? s.shadowed_pattern[sphere] : s.lit_pattern[sphere];
-        RGB shade = in_shadow ? s.shadowed[sphere] : s.lit[sphere];
+        const RASTERBAR_PATTERN pattern =
+            in_shadow ? s.shadowed_pattern[sphere] : s.lit_pattern[sphere];
+        const RGB shade = in_shadow ? s.shadowed[sphere] : s.lit[sphere];
         const int x = static_cast<int>(struck.x[i]);
         kColorSpans[pattern](s, shade, y, x, x + (end - i), out);
     }
