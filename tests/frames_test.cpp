@@ -229,8 +229,12 @@ TEST_P(FRAMES_OF_VARIANT, AWholeCycleAndOneFrameMore) {
     DEMO_STATE demo = start_demo();
     advance_frame(&demo);
     expect_same_frames(demo, kFrameCycle + 1);
-    for (const RENDERER& renderer : renderers_)
+    for (const RENDERER& renderer : renderers_) {
         EXPECT_EQ(0, renderer_handovers_missed(renderer.get()));
+        // The second frame enters with the z that it leaves, and so does every frame after it:
+        // from the third on, the kept chain is drawn from.
+        EXPECT_EQ(2, renderer_frames_chained(renderer.get()));
+    }
 }
 
 TEST_P(FRAMES_OF_VARIANT, MissedHandoversAreRedoneExactly) {
@@ -244,9 +248,17 @@ TEST_P(FRAMES_OF_VARIANT, MissedHandoversAreRedoneExactly) {
     renderers_.clear();
     for (int threads = 1; threads <= 3; ++threads)
         renderers_.emplace_back(create_spoiling_renderer(threads, *variant_, spoiled));
+    // The first frame chains and redoes them; the next two enter with the same z and draw from
+    // the chain it kept, redone segments and all.
     expect_same_frames(steady_state(), 3);
     for (const RENDERER& renderer : renderers_)
-        EXPECT_EQ(3 * long(spoiled.size()), renderer_handovers_missed(renderer.get()));
+        EXPECT_EQ(long(spoiled.size()), renderer_handovers_missed(renderer.get()));
+    // A frame that enters with a z one ulp away chains again.
+    DEMO_STATE moved = steady_state();
+    moved.camera_ray.dz = std::nextafter(moved.camera_ray.dz, 0.0);
+    expect_same_frames(moved, 1);
+    for (const RENDERER& renderer : renderers_)
+        EXPECT_EQ(2 * long(spoiled.size()), renderer_handovers_missed(renderer.get()));
 
     // A chain that no guess can meet: a ray whose z is 0 keeps it at 0, so every segment after the
     // first misses.

@@ -195,12 +195,11 @@ int main(int argc, char** argv) {
         },
         nullptr, 0);
     DEMO_STATE* chained = run_from_the_start();
-    FAST_RENDERER* chain_renderer = renderers.front().get();
     add_path(
         "sequential chain alone",
         [=] {
             advance_frame(chained);
-            return time_ms([&] { run_direction_chain(chain_renderer, chained); });
+            return time_ms([&] { run_direction_chain(chained); });
         },
         nullptr, 0);
 

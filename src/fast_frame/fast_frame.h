@@ -2,9 +2,11 @@
 // in demo.h gives it. The chain of ray directions runs as many speculative segments at once
 // (direction_chain.h) and rows are shaded with rays in vector lanes, by kernels compiled for the
 // widest vectors the processor has (kernels.h). Each thread (schedule/) chains batches of segments
-// into rows of its own and shades them; a thread with nothing left shades rows that the others have
-// not reached. Then each segment's entry is compared bit for bit with the z its predecessor left; a
-// segment that does not match is chained and shaded again from the true z.
+// into their windows of rows and shades them; a thread with nothing left shades rows that the
+// others have not reached. Then each segment's entry is compared bit for bit with the z its
+// predecessor left; a segment that does not match is chained and shaded again from the true z.
+// The windows keep the chain: a frame that enters with the z that the kept chain entered with, as
+// every frame from the demo's third on does, has the same chain, and only shades.
 #pragma once
 
 #include <memory>

@@ -65,8 +65,7 @@ struct RUN_BOUNDS {
 
 // The chained directions of a window of a batch's raster rows from `first_row` on: per pixel,
 // the length its direction was divided by and the z it left, and the bounds of each run of each
-// row. A thread reuses one window for every batch it chains, so that the window stays in its
-// cache.
+// row. Each batch has a window of its own, which keeps its rows from frame to frame.
 struct CHAINED_ROWS {
     CHAINED_ROWS();
     int first_row = 0;

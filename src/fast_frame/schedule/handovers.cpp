@@ -1,21 +1,15 @@
 // The hand-overs between the chain's segments, checked once a frame is drawn: a segment is only
 // right if it entered with exactly the z its predecessor left (direction_chain.h).
 #include <algorithm>
-#include <cstring>
 
 #include "raycast.h"
 #include "renderer.h"
 
 namespace raydemo {
 
-namespace {
-
-bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-} // namespace
-
 // From the same z on, the chain and everything drawn from it are the same, so a segment chained
-// again from the true z is drawn right.
+// again from the true z, in its batch's window, is drawn right, and kept right for the frames
+// that follow.
 double check_handovers(FAST_RENDERER* r) {
     bool missed[kMostBatches] = {};
     double dz = r->frame_dz;
@@ -24,10 +18,10 @@ double check_handovers(FAST_RENDERER* r) {
             ++r->handovers_missed;
             missed[k / r->kernels->segments_per_batch] = true;
             const int first = segment_first_pixel(k), end = segment_first_pixel(k + 1);
-            r->rows.first_row = k * kSegmentRows;
-            r->ends.exit_dz[k] = chain_pixels(&r->rows, first, end, dz);
-            if (k == kSegments - 1) r->last_length = r->rows.length[r->rows.at(end - 1)];
-            r->kernels->shade_rows(r->shading, r->rows, r->target, k * kSegmentRows,
+            CHAINED_ROWS* window = r->windows[k / r->kernels->segments_per_batch].get();
+            r->ends.exit_dz[k] = chain_pixels(window, first, end, dz);
+            if (k == kSegments - 1) r->last_length = window->length[window->at(end - 1)];
+            r->kernels->shade_rows(r->shading, *window, r->target, k * kSegmentRows,
                                    (k + 1) * kSegmentRows);
         }
         dz = r->ends.exit_dz[k];

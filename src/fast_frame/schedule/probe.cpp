@@ -1,6 +1,7 @@
 #include "probe.h"
 
 #include <cmath>
+#include <memory>
 
 #include "renderer.h"
 
@@ -52,6 +53,8 @@ const FAST_KERNELS* renderer_chained_by(const FAST_RENDERER* r) {
 
 long renderer_handovers_missed(const FAST_RENDERER* r) { return r->handovers_missed; }
 
+long renderer_frames_chained(const FAST_RENDERER* r) { return r->frames_chained; }
+
 FAST_RENDERER* create_spoiling_renderer(int threads, const FAST_KERNELS& variant,
                                         const std::vector<SPOILED_ENTRY>& spoiled) {
     spoiling.variant = &variant;
@@ -61,14 +64,16 @@ FAST_RENDERER* create_spoiling_renderer(int threads, const FAST_KERNELS& variant
     return create_fast_renderer_for(threads, spoiling.kernels);
 }
 
-void run_direction_chain(FAST_RENDERER* r, DEMO_STATE* demo) {
+void run_direction_chain(DEMO_STATE* demo) {
+    // Windows of its own: the renderers' keep their chains.
+    static const std::unique_ptr<CHAINED_ROWS> rows(new CHAINED_ROWS);
     double dz = demo->camera_ray.dz;
     for (int first_row = 0; first_row < kScreenHeight; first_row += kMostBatchRows) {
-        r->rows.first_row = first_row;
-        dz = chain_pixels(&r->rows, first_row * kScreenWidth,
+        rows->first_row = first_row;
+        dz = chain_pixels(rows.get(), first_row * kScreenWidth,
                           (first_row + kMostBatchRows) * kScreenWidth, dz);
     }
-    finish_camera(demo, r->rows.length[r->rows.at(kPixels - 1)], dz);
+    finish_camera(demo, rows->length[rows->at(kPixels - 1)], dz);
 }
 
 } // namespace raydemo

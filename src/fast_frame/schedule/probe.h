@@ -21,6 +21,10 @@ const FAST_KERNELS* renderer_chained_by(const FAST_RENDERER* renderer);
 // predecessor left, and were chained again.
 long renderer_handovers_missed(const FAST_RENDERER* renderer);
 
+// How many of the frames it drew chained their rays' directions, rather than drawing from the
+// chain it kept.
+long renderer_frames_chained(const FAST_RENDERER* renderer);
+
 // A segment whose chain, every frame, enters with a z other than the one its predecessor leaves:
 // that z moved by `ulps` units in the last place, or, for 0 ulps, z = 0, where the chain stays
 // 0 and never meets the true one.
@@ -36,8 +40,8 @@ FAST_RENDERER* create_spoiling_renderer(int threads, const FAST_KERNELS& variant
                                         const std::vector<SPOILED_ENTRY>& spoiled);
 
 // Only the chain of ray directions through the current frame, one pixel after another, as the
-// per-pixel path computes it, window by window as the renderer keeps its chained rows. Leaves the
-// camera ray as drawing the frame would.
-void run_direction_chain(FAST_RENDERER* renderer, DEMO_STATE* demo);
+// per-pixel path computes it, into windows of chained rows as the renderer's. Leaves the camera
+// ray as drawing the frame would.
+void run_direction_chain(DEMO_STATE* demo);
 
 } // namespace raydemo

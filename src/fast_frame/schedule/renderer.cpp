@@ -11,11 +11,12 @@ namespace raydemo {
 
 namespace {
 
-// A frame's work: the segment batches, each chained and then shaded, kChunkRows rows at a time,
-// by the thread that chained it, which finds the rows in its cache. Each thread starts on a block
-// of batches of its own, the same every frame, so that the rows it draws stay in its cache from
-// frame to frame; then it takes the batches that others have not reached, from the far end, and
-// last the chunks of rows that their threads have not reached yet.
+// A frame's work: the segment batches, each chained into its window, unless the window keeps the
+// chain that the frame enters, and then shaded, kChunkRows rows at a time, by the thread that
+// took it, which finds the rows in its cache. Each thread starts on a block of batches of its
+// own, the same every frame, so that the rows it chains and draws stay in its cache from frame to
+// frame; then it takes the batches that others have not reached, from the far end, and last the
+// chunks of rows that their threads have not reached yet.
 constexpr int kChunkRows = 2;
 constexpr int kChunks = kScreenHeight / kChunkRows;
 static_assert(8 * kSegmentRows % kChunkRows == 0, "a batch is shaded in whole chunks");
@@ -48,7 +49,7 @@ void shade_chunks(FAST_RENDERER* r, int batch) {
     for (int chunk; (chunk = r->next_chunk[batch].fetch_add(1, std::memory_order_acq_rel)) <
                     r->batch_chunks;) {
         const int first = batch * r->batch_rows + chunk * kChunkRows;
-        r->kernels->shade_rows(r->shading, *r->chained_in[batch], r->target, first,
+        r->kernels->shade_rows(r->shading, *r->windows[batch], r->target, first,
                                first + kChunkRows);
         r->chunks_done.fetch_add(1, std::memory_order_acq_rel);
     }
@@ -64,16 +65,19 @@ int batch_choice(int index, int threads, int batches, int k) {
     return from_the_end >= end ? from_the_end : from_the_end - (end - first);
 }
 
-// A thread's share of the frame: batches chained into its own window of rows and shaded from it.
-void work_on_frame(FAST_RENDERER* r, CHAINED_ROWS* rows, int index) {
+// A thread's share of the frame: batches, each chained into its window, where this frame chains
+// them, and shaded from it.
+void work_on_frame(FAST_RENDERER* r, int index) {
     for (int k = 0; k < r->batches; ++k) {
         const int batch = batch_choice(index, r->threads, r->batches, k);
         if (r->batch_taken[batch].exchange(r->frame, std::memory_order_acq_rel) == r->frame)
             continue;
-        r->kernels->chain_segment_batch(rows, batch, r->warm_up[batch], r->frame_dz, &r->ends);
-        if (batch == r->batches - 1) r->last_length = rows->length[rows->at(kPixels - 1)];
-        r->chained_in[batch] = rows;
-        r->batch_chained[batch].store(r->frame, std::memory_order_release);
+        if (r->chains) {
+            CHAINED_ROWS* rows = r->windows[batch].get();
+            r->kernels->chain_segment_batch(rows, batch, r->warm_up[batch], r->frame_dz, &r->ends);
+            if (batch == r->batches - 1) r->last_length = rows->length[rows->at(kPixels - 1)];
+            r->batch_chained[batch].store(r->frame, std::memory_order_release);
+        }
         shade_chunks(r, batch);
     }
     // Every batch is taken, so no window changes any more in this frame: help with the chunks
@@ -105,25 +109,21 @@ long next_frame(FAST_RENDERER* r, long seen) {
     return r->stopping.load() ? -1 : r->published.load();
 }
 
-void helper_loop(FAST_RENDERER* r, int index, CHAINED_ROWS* rows) {
+void helper_loop(FAST_RENDERER* r, int index) {
     for (long frame = 0; (frame = next_frame(r, frame)) >= 0;) {
         r->working.fetch_add(1);
-        if (r->open_frame.load() == frame) work_on_frame(r, rows, index);
+        if (r->open_frame.load() == frame) work_on_frame(r, index);
         r->working.fetch_sub(1, std::memory_order_release);
     }
 }
 
 // Starts helpers until there are `threads` threads in all or one cannot be started, for want of
-// memory for its rows or its stack, or of the system's leave.
+// memory for its stack or of the system's leave.
 void start_helpers(FAST_RENDERER* r, int threads) {
     try {
         r->helpers.reserve(threads - 1);
-        r->helper_rows.reserve(threads - 1);
         while (r->threads < threads) {
-            std::unique_ptr<CHAINED_ROWS> rows(new (std::nothrow) CHAINED_ROWS);
-            if (!rows) return;
-            r->helpers.emplace_back(helper_loop, r, r->threads, rows.get());
-            r->helper_rows.push_back(std::move(rows));
+            r->helpers.emplace_back(helper_loop, r, r->threads);
             ++r->threads;
         }
     } catch (const std::system_error&) {
@@ -140,6 +140,13 @@ FAST_RENDERER* create_fast_renderer_for(int threads, const FAST_KERNELS& kernels
     r->batches = kSegments / kernels.segments_per_batch;
     r->batch_rows = kernels.segments_per_batch * kSegmentRows;
     r->batch_chunks = r->batch_rows / kChunkRows;
+    for (int batch = 0; batch < r->batches; ++batch) {
+        r->windows[batch].reset(new (std::nothrow) CHAINED_ROWS);
+        if (!r->windows[batch]) {
+            delete r;
+            return nullptr;
+        }
+    }
     std::fill(std::begin(r->warm_up), std::end(r->warm_up), kFirstWarmUp);
     for (int batch = 0; batch < kMostBatches; ++batch) {
         r->batch_taken[batch].store(0);
@@ -170,9 +177,12 @@ void render_frame_fast(FAST_RENDERER* r, DEMO_STATE* demo, FRAME_TARGET target) 
     r->shading = make_frame_shading(*demo, target.format);
     r->target = target;
     r->frame_dz = demo->camera_ray.dz;
+    r->chains = !(r->chain_kept && same_bits(r->frame_dz, r->kept_entry_dz));
     ++r->frame;
-    for (std::atomic<int>& next : r->next_chunk)
-        next.store(0, std::memory_order_relaxed);
+    for (int batch = 0; batch < r->batches; ++batch) {
+        r->next_chunk[batch].store(0, std::memory_order_relaxed);
+        if (!r->chains) r->batch_chained[batch].store(r->frame, std::memory_order_relaxed);
+    }
     r->chunks_done.store(0, std::memory_order_relaxed);
     r->open_frame.store(r->frame);
     if (!r->helpers.empty()) {
@@ -182,12 +192,17 @@ void render_frame_fast(FAST_RENDERER* r, DEMO_STATE* demo, FRAME_TARGET target) 
         }
         r->wake.notify_all();
     }
-    work_on_frame(r, &r->rows, 0);
+    work_on_frame(r, 0);
     wait_until([&] { return r->chunks_done.load(std::memory_order_acquire) == kChunks; });
     r->open_frame.store(0);
     wait_until([&] { return r->working.load() == 0; }); // with the store above, as in helper_loop
-    double dz = check_handovers(r);
-    finish_camera(demo, r->last_length, dz);
+    if (r->chains) {
+        ++r->frames_chained;
+        r->kept_exit_dz = check_handovers(r);
+        r->kept_entry_dz = r->frame_dz;
+        r->chain_kept = true;
+    }
+    finish_camera(demo, r->last_length, r->kept_exit_dz);
 }
 
 } // namespace raydemo

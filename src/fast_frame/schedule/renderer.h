@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -27,20 +28,26 @@ struct FAST_RENDERER {
     const FAST_KERNELS* kernels = nullptr;
     // The frame's batches as the kernels take them, their rows and the chunks of those.
     int batches = 0, batch_rows = 0, batch_chunks = 0;
-    // The caller's window of chained rows, and the helpers'.
-    CHAINED_ROWS rows;
-    std::vector<std::unique_ptr<CHAINED_ROWS>> helper_rows;
+    // Each batch's window of chained rows.
+    std::unique_ptr<CHAINED_ROWS> windows[kMostBatches];
     SEGMENT_ENDS ends;
     double last_length = 0;    // of the frame's last pixel
     int warm_up[kMostBatches]; // of each batch's segments
     long handovers_missed = 0;
+    // The chain is the same in every frame that it enters with the same z, and the z a frame
+    // leaves is the one it entered with from the second frame of the demo on. So the windows
+    // keep the chain, entered with `kept_entry_dz` and leaving `kept_exit_dz`, and a frame that
+    // enters with the same z, bit for bit, only shades.
+    bool chain_kept = false;
+    double kept_entry_dz = 0, kept_exit_dz = 0;
+    long frames_chained = 0;
 
     // The frame being drawn, shared with the helpers, which read it only while they work on it.
     FRAME_SHADING shading;
     FRAME_TARGET target;
     double frame_dz = 0;
+    bool chains = true; // whether this frame chains its batches, or shades the kept chain
     long frame = 0;
-    const CHAINED_ROWS* chained_in[kMostBatches]; // where each batch was chained
     // The counters that the threads take work with, each on a cache line of its own, so that
     // taking work does not evict what the other threads read.
     alignas(64) std::atomic<int> chunks_done{0};
@@ -59,6 +66,8 @@ struct FAST_RENDERER {
     std::atomic<int> working{0};
     std::atomic<bool> stopping{false};
 };
+
+inline bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // Compares, in raster order, each segment's entry with the z its predecessor left, and chains and
 // shades again from that z every segment that does not match it bit for bit. Returns the z the
