@@ -86,25 +86,42 @@ std::string threads_name(int threads) {
 }
 
 // A variant's divider floor over `frames` frames from the start: the vector divisions and square
-// roots its counted twin makes a frame, on one thread, at the divider's pace in its lanes.
+// roots its counted twin makes a frame, on one thread, at the divider's pace in its lanes. Beside
+// it, the floor of the second frame, which chains its rays' directions, as the frames after it,
+// which draw from the chain it kept, do not.
+struct DIVIDER_COUNTS {
+    double divisions, roots;
+};
 struct DIVIDER_FLOOR {
-    double divisions, roots; // a frame
+    DIVIDER_COUNTS frame, chaining_frame;
     DIVIDER_PACE pace;
-    double ms;
+    double ms, chaining_ms;
 };
 
 DIVIDER_FLOOR divider_floor(const FAST_KERNELS& variant, int frames, SDL_Surface* surface) {
     const DIVIDER_YARDSTICK yardstick = divider_yardstick(variant);
     RENDERER renderer(create_fast_renderer_for(1, *yardstick.counted));
     DEMO_STATE demo = start_demo();
+    DIVIDER_FLOOR floor = {};
     divider_count = {};
-    for (int frame = 1; frame <= frames; ++frame) {
+    for (int frame = 1; frame <= std::max(frames, 2); ++frame) {
+        const DIVIDER_COUNT before = divider_count;
         advance_frame(&demo);
         render_frame(renderer.get(), &demo, surface);
+        if (frame == 2)
+            floor.chaining_frame = {double(divider_count.divisions - before.divisions),
+                                    double(divider_count.roots - before.roots)};
+        if (frame == frames)
+            floor.frame = {double(divider_count.divisions) / frames,
+                           double(divider_count.roots) / frames};
     }
-    DIVIDER_FLOOR floor = {double(divider_count.divisions) / frames,
-                           double(divider_count.roots) / frames, yardstick.pace(), 0};
-    floor.ms = (floor.divisions * floor.pace.division_ns + floor.roots * floor.pace.root_ns) / 1e6;
+    floor.pace = yardstick.pace();
+    auto ms = [&](DIVIDER_COUNTS counts) {
+        return (counts.divisions * floor.pace.division_ns + counts.roots * floor.pace.root_ns) /
+               1e6;
+    };
+    floor.ms = ms(floor.frame);
+    floor.chaining_ms = ms(floor.chaining_frame);
     return floor;
 }
 
@@ -236,8 +253,13 @@ int main(int argc, char** argv) {
                 "pace in its lanes\n");
     for (const auto& [variant, floor] : floors)
         std::printf("  %-8s %8.0f divisions at %.2f ns, %8.0f square roots at %.2f ns: %.3f ms\n",
-                    variant->name, floor.divisions, floor.pace.division_ns, floor.roots,
+                    variant->name, floor.frame.divisions, floor.pace.division_ns, floor.frame.roots,
                     floor.pace.root_ns, floor.ms);
+    std::printf("a frame that chains its rays' directions, as the second does and those after it "
+                "do not\n");
+    for (const auto& [variant, floor] : floors)
+        std::printf("  %-8s %8.0f divisions, %8.0f square roots: %.3f ms\n", variant->name,
+                    floor.chaining_frame.divisions, floor.chaining_frame.roots, floor.chaining_ms);
     destroy_fast_renderer(demos_program.renderer);
     SDL_FreeSurface(surface);
     return 0;
