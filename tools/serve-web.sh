@@ -13,9 +13,20 @@ exec python3 -u - "${1:-8000}" "$site" <<'PYTHON'
 import functools, http.server, sys
 
 port, site = int(sys.argv[1]), sys.argv[2]
-handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=site)
+
+
+class Handler(http.server.SimpleHTTPRequestHandler):
+    # A page isolated from other origins may read the clock to the microsecond, where others get
+    # a tenth of a millisecond: the page's own time per frame needs the finer one.
+    def end_headers(self):
+        self.send_header("Cross-Origin-Opener-Policy", "same-origin")
+        self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
+        super().end_headers()
+
+
 # Browsers compile WebAssembly as it arrives only when it comes as what it is.
-handler.func.extensions_map[".wasm"] = "application/wasm"
+Handler.extensions_map[".wasm"] = "application/wasm"
+handler = functools.partial(Handler, directory=site)
 with http.server.ThreadingHTTPServer(("127.0.0.1", port), handler) as server:
     print(f"serving the demo at http://127.0.0.1:{server.server_address[1]}/ (Ctrl-C stops)")
     try:
