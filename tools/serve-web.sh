@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Serves the web build (tools/build-web.sh) to this machine only, on 127.0.0.1, and prints the
-# address to open. Any static file server will do as well: the page needs no special headers.
+# address to open. Any static file server will do as well: the page needs no special headers, and
+# the two this one sends only let it time its frames finely.
 # usage: serve-web.sh [PORT] (default 8000; 0 takes a free one)
 set -euo pipefail
 cd "$(dirname "$0")/.."
