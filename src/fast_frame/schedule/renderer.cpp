@@ -45,14 +45,17 @@ template <class Done> void wait_until(Done done) {
     }
 }
 
-void shade_chunks(FAST_RENDERER* r, int batch) {
-    for (int chunk; (chunk = r->next_chunk[batch].fetch_add(1, std::memory_order_acq_rel)) <
-                    r->batch_chunks;) {
+// Shades the chunks of a batch that no thread has taken yet; returns how many.
+int shade_chunks(FAST_RENDERER* r, int batch) {
+    int shaded = 0;
+    for (int chunk; (chunk = r->batch[batch].next_chunk.fetch_add(1, std::memory_order_relaxed)) <
+                    r->batch_chunks;
+         ++shaded) {
         const int first = batch * r->batch_rows + chunk * kChunkRows;
         r->kernels->shade_rows(r->shading, *r->windows[batch], r->target, first,
                                first + kChunkRows);
-        r->chunks_done.fetch_add(1, std::memory_order_acq_rel);
     }
+    return shaded;
 }
 
 // Thread `index` of `threads`: its k-th choice of the `batches`. Its own block comes first, then
@@ -68,26 +71,30 @@ int batch_choice(int index, int threads, int batches, int k) {
 // A thread's share of the frame: batches, each chained into its window, where this frame chains
 // them, and shaded from it.
 void work_on_frame(FAST_RENDERER* r, int index) {
+    int shaded = 0;
     for (int k = 0; k < r->batches; ++k) {
         const int batch = batch_choice(index, r->threads, r->batches, k);
-        if (r->batch_taken[batch].exchange(r->frame, std::memory_order_acq_rel) == r->frame)
-            continue;
+        BATCH_STATE& state = r->batch[batch];
+        if (state.taken.exchange(r->frame, std::memory_order_acq_rel) == r->frame) continue;
         if (r->chains) {
             CHAINED_ROWS* rows = r->windows[batch].get();
             r->kernels->chain_segment_batch(rows, batch, r->warm_up[batch], r->frame_dz, &r->ends);
             if (batch == r->batches - 1) r->last_length = rows->length[rows->at(kPixels - 1)];
-            r->batch_chained[batch].store(r->frame, std::memory_order_release);
+            state.chained.store(r->frame, std::memory_order_release);
         }
-        shade_chunks(r, batch);
+        shaded += shade_chunks(r, batch);
     }
     // Every batch is taken, so no window changes any more in this frame: help with the chunks
     // that are left.
     for (int batch = 0; batch < r->batches; ++batch) {
-        if (r->next_chunk[batch].load(std::memory_order_relaxed) >= r->batch_chunks) continue;
-        wait_until(
-            [&] { return r->batch_chained[batch].load(std::memory_order_acquire) == r->frame; });
-        shade_chunks(r, batch);
+        BATCH_STATE& state = r->batch[batch];
+        if (state.next_chunk.load(std::memory_order_relaxed) >= r->batch_chunks) continue;
+        wait_until([&] { return state.chained.load(std::memory_order_acquire) == r->frame; });
+        shaded += shade_chunks(r, batch);
     }
+    // Once, not for every chunk: a count that every thread adds to is a cache line that the cores
+    // take from each other, and each addition waits for the rows' stores before it.
+    r->chunks_done.fetch_add(shaded, std::memory_order_release);
 }
 
 // Waits for a frame other than `seen`; returns it, or -1 when the renderer is stopping.
@@ -149,9 +156,9 @@ FAST_RENDERER* create_fast_renderer_for(int threads, const FAST_KERNELS& kernels
     }
     std::fill(std::begin(r->warm_up), std::end(r->warm_up), kFirstWarmUp);
     for (int batch = 0; batch < kMostBatches; ++batch) {
-        r->batch_taken[batch].store(0);
-        r->batch_chained[batch].store(0);
-        r->next_chunk[batch].store(0);
+        r->batch[batch].taken.store(0);
+        r->batch[batch].chained.store(0);
+        r->batch[batch].next_chunk.store(0);
     }
     start_helpers(r, std::clamp(threads, 1, most_threads(kernels)));
     return r;
@@ -180,8 +187,8 @@ void render_frame_fast(FAST_RENDERER* r, DEMO_STATE* demo, FRAME_TARGET target) 
     r->chains = !(r->chain_kept && same_bits(r->frame_dz, r->kept_entry_dz));
     ++r->frame;
     for (int batch = 0; batch < r->batches; ++batch) {
-        r->next_chunk[batch].store(0, std::memory_order_relaxed);
-        if (!r->chains) r->batch_chained[batch].store(r->frame, std::memory_order_relaxed);
+        r->batch[batch].next_chunk.store(0, std::memory_order_relaxed);
+        if (!r->chains) r->batch[batch].chained.store(r->frame, std::memory_order_relaxed);
     }
     r->chunks_done.store(0, std::memory_order_relaxed);
     r->open_frame.store(r->frame);

@@ -24,6 +24,13 @@ namespace raydemo {
 constexpr int kFirstWarmUp = 64;
 constexpr int kLongestWarmUp = kSegmentRows * kScreenWidth;
 
+// How far the threads are with a batch in the frame being drawn.
+struct alignas(64) BATCH_STATE {
+    std::atomic<long> taken{0};     // the frame it was taken in
+    std::atomic<long> chained{0};   // the frame it was chained for
+    std::atomic<int> next_chunk{0}; // the first of its chunks of rows that no thread has taken
+};
+
 struct FAST_RENDERER {
     const FAST_KERNELS* kernels = nullptr;
     // The frame's batches as the kernels take them, their rows and the chunks of those.
@@ -48,12 +55,10 @@ struct FAST_RENDERER {
     double frame_dz = 0;
     bool chains = true; // whether this frame chains its batches, or shades the kept chain
     long frame = 0;
-    // The counters that the threads take work with, each on a cache line of its own, so that
-    // taking work does not evict what the other threads read.
+    // The counters that the threads take work with, each batch's on a cache line of its own, so
+    // that taking work does not evict what the other threads read.
     alignas(64) std::atomic<int> chunks_done{0};
-    alignas(64) std::atomic<long> batch_taken[kMostBatches];   // the frame each was taken in
-    alignas(64) std::atomic<long> batch_chained[kMostBatches]; // the frame each was chained for
-    alignas(64) std::atomic<int> next_chunk[kMostBatches];
+    BATCH_STATE batch[kMostBatches];
 
     int threads = 1; // the caller's and the helpers'
     std::vector<std::thread> helpers;
