@@ -21,12 +21,14 @@ constexpr int kChunkRows = 2;
 constexpr int kChunks = kScreenHeight / kChunkRows;
 static_assert(8 * kSegmentRows % kChunkRows == 0, "a batch is shaded in whole chunks");
 
-// No more threads than batches. A frame's time is bounded by its batches' chains, which only whole
-// batches divide: a thread beyond the batches has none of its own and can only wait for the
+// No more threads than batches. A frame that chains is bounded by its batches' chains, which only
+// whole batches divide: a thread beyond the batches has none of its own and can only wait for the
 // others to chain rows that it may then help to shade, while every thread adds to the work of
-// starting and ending a frame. Threads beyond the cores cost most: on 2 cores of an AMD EPYC, the
-// demo's frame took 0.109 ms on 2 threads, 0.117 on 3, 0.137 on 8 and 0.193 on 16 (benchmark
-// --threads, medians); the demo asks for as many threads as it has usable cores.
+// starting and ending a frame. (A frame that draws from the kept chain could share its chunks
+// among more; no machine with more cores than batches has measured that yet.) Threads beyond the
+// cores cost most: on 2 cores of an AMD EPYC, while every frame chained, the demo's frame took
+// 0.109 ms on 2 threads, 0.117 on 3, 0.137 on 8 and 0.193 on 16 (benchmark --threads, medians);
+// the demo asks for as many threads as it has usable cores.
 int most_threads(const FAST_KERNELS& kernels) { return kSegments / kernels.segments_per_batch; }
 
 // How long a helper keeps looking for the next frame, once the last one is done, before it sleeps:
@@ -155,11 +157,6 @@ FAST_RENDERER* create_fast_renderer_for(int threads, const FAST_KERNELS& kernels
         }
     }
     std::fill(std::begin(r->warm_up), std::end(r->warm_up), kFirstWarmUp);
-    for (int batch = 0; batch < kMostBatches; ++batch) {
-        r->batch[batch].taken.store(0);
-        r->batch[batch].chained.store(0);
-        r->batch[batch].next_chunk.store(0);
-    }
     start_helpers(r, std::clamp(threads, 1, most_threads(kernels)));
     return r;
 }
