@@ -181,7 +181,7 @@ void render_frame_fast(FAST_RENDERER* r, DEMO_STATE* demo, FRAME_TARGET target) 
     r->shading = make_frame_shading(*demo, target.format);
     r->target = target;
     r->frame_dz = demo->camera_ray.dz;
-    r->chains = !(r->chain_kept && same_bits(r->frame_dz, r->kept_entry_dz));
+    r->chains = r->frames_chained == 0 || !same_bits(r->frame_dz, r->kept_entry_dz);
     ++r->frame;
     for (int batch = 0; batch < r->batches; ++batch) {
         r->batch[batch].next_chunk.store(0, std::memory_order_relaxed);
@@ -204,7 +204,6 @@ void render_frame_fast(FAST_RENDERER* r, DEMO_STATE* demo, FRAME_TARGET target) 
         ++r->frames_chained;
         r->kept_exit_dz = check_handovers(r);
         r->kept_entry_dz = r->frame_dz;
-        r->chain_kept = true;
     }
     finish_camera(demo, r->last_length, r->kept_exit_dz);
 }

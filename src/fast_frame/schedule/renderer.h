@@ -45,9 +45,8 @@ struct FAST_RENDERER {
     // leaves is the one it entered with from the second frame of the demo on. So the windows
     // keep the chain, entered with `kept_entry_dz` and leaving `kept_exit_dz`, and a frame that
     // enters with the same z, bit for bit, only shades.
-    bool chain_kept = false;
     double kept_entry_dz = 0, kept_exit_dz = 0;
-    long frames_chained = 0;
+    long frames_chained = 0; // the windows keep a chain once there is one
 
     // The frame being drawn, shared with the helpers, which read it only while they work on it.
     FRAME_SHADING shading;
