@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -15,6 +16,7 @@
 #include "frame_support.h"
 #include "geometry.h"
 #include "golden_frames.h"
+#include "pattern_strips.h"
 #include "platform.h"
 #include "raycast.h"
 #include "scroller_rows.h"
@@ -68,14 +70,30 @@ TEST(Frames, RespectsThePitchAndChannelOrderOfTheSurface) {
     }
 }
 
-TEST(Frames, BackgroundRedsIn16BitsAreTheDefinitions) {
-    for (int angle = 0; angle < kFrameCycle; ++angle) {
-        for (int y = 0; y < kScreenHeight; ++y) {
-            const auto row_and_angle = static_cast<std::uint16_t>(y + angle);
-            for (int x = 0; x < kScreenWidth; ++x)
-                ASSERT_EQ(pattern_color(kBackgroundBars, {0, 0, 0}, x, y, angle).r,
-                          background_red(static_cast<std::uint16_t>(x), row_and_angle))
-                    << x << "," << y << " angle " << angle;
+TEST(Frames, PatternStripsHoldEveryPatternsPixels) {
+    // Every pixel of every pattern, at every angle for the bars that move with it; in a format
+    // whose channels lose bits and one with alpha.
+    const PIXEL_FORMAT formats[] = {pixel_format_from_masks(0xF800, 0x07E0, 0x001F, 0),
+                                    pixel_format_from_masks(0xFF, 0xFF00, 0xFF0000, 0xFF000000)};
+    const RGB shade = {38, 200, 7};
+    auto strips = std::make_unique<PATTERN_STRIPS>();
+    for (const PIXEL_FORMAT& format : formats) {
+        make_pattern_strips(format, strips.get());
+        for (int p = 0; p <= kUnchanged; ++p) {
+            const auto pattern = static_cast<RASTERBAR_PATTERN>(p);
+            for (int angle = 0; angle < kFrameCycle; angle += pattern == kBackgroundBars ? 1 : 89) {
+                for (int y = 0; y < kScreenHeight; ++y) {
+                    const int start = strip_start(pattern, y, angle);
+                    for (int x = 0; x < kScreenWidth; ++x) {
+                        const RGB color = pattern_color(pattern, shade, x, y, angle);
+                        const RGB along_row = pattern_color(pattern, shade, 0, y, angle);
+                        ASSERT_EQ(map_pixel(format, color), start == kOneColorAlongARow
+                                                                ? map_pixel(format, along_row)
+                                                                : strips->pixel[p][start + x])
+                            << "pattern " << p << " at " << x << "," << y << " angle " << angle;
+                    }
+                }
+            }
         }
     }
 }

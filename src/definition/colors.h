@@ -36,12 +36,8 @@ inline RASTERBAR_PATTERN rasterbar_pattern(RGB shade) {
 }
 
 // The moving background bars at column x: red (10 * (x / 3 + y + frame_angle)) % 200, given
-// y + frame_angle. Written for the ints of the definition and for the 16-bit lanes in which the
-// fast frame colours a row: on the screen's ranges no value is negative or reaches 7100, so both
-// give the same.
-template <class Int> inline Int background_red(Int x, Int row_and_angle) {
-    return Int(Int(x / 3 + row_and_angle) * 10) % 200;
-}
+// y + frame_angle.
+inline int background_red(int x, int row_and_angle) { return (x / 3 + row_and_angle) * 10 % 200; }
 inline RGB background_bars(int red) { return {red, 0, 0}; }
 
 // The pattern's colour at pixel (x, y). The channels may lie outside 0..255; they are narrowed

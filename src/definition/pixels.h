@@ -16,6 +16,11 @@ struct PIXEL_FORMAT {
     std::uint32_t amask;
 };
 
+inline bool operator==(PIXEL_FORMAT a, PIXEL_FORMAT b) {
+    return a.rshift == b.rshift && a.gshift == b.gshift && a.bshift == b.bshift &&
+           a.rloss == b.rloss && a.gloss == b.gloss && a.bloss == b.bloss && a.amask == b.amask;
+}
+
 // The format that channel masks describe: a channel's shift is where its mask starts, its loss
 // what its mask lacks of 8 bits. Derived from the masks alone, because some SDL 1.2 builds (the
 // web's) fill in the masks of a surface but not its shifts and losses.

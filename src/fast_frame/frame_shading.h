@@ -6,6 +6,7 @@
 
 #include "colors.h"
 #include "demo.h"
+#include "pattern_strips.h"
 #include "pixels.h"
 #include "scroller_rows.h"
 
@@ -38,6 +39,7 @@ struct FRAME_SHADING {
     std::uint8_t glyph_columns[kScreenWidth];
     const SCROLLER_ROWS* scroller;
     PIXEL_FORMAT format;
+    const PATTERN_STRIPS* strips; // for that format, kept by the renderer
 };
 
 FRAME_SHADING make_frame_shading(const DEMO_STATE& demo, PIXEL_FORMAT format);

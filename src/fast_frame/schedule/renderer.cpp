@@ -156,6 +156,11 @@ FAST_RENDERER* create_fast_renderer_for(int threads, const FAST_KERNELS& kernels
             return nullptr;
         }
     }
+    r->strips.reset(new (std::nothrow) PATTERN_STRIPS);
+    if (!r->strips) {
+        delete r;
+        return nullptr;
+    }
     std::fill(std::begin(r->warm_up), std::end(r->warm_up), kFirstWarmUp);
     start_helpers(r, std::clamp(threads, 1, most_threads(kernels)));
     return r;
@@ -178,7 +183,12 @@ void destroy_fast_renderer(FAST_RENDERER* r) {
 }
 
 void render_frame_fast(FAST_RENDERER* r, DEMO_STATE* demo, FRAME_TARGET target) {
+    if (!r->strips_made || !(r->strips->format == target.format)) {
+        make_pattern_strips(target.format, r->strips.get());
+        r->strips_made = true;
+    }
     r->shading = make_frame_shading(*demo, target.format);
+    r->shading.strips = r->strips.get();
     r->target = target;
     r->frame_dz = demo->camera_ray.dz;
     r->chains = r->frames_chained == 0 || !same_bits(r->frame_dz, r->kept_entry_dz);
