@@ -9,7 +9,7 @@ constexpr int kRowVectors = kScreenWidth / kLaneCount;
 // Where and which sphere, kept as doubles, in which they are found, and the hit point; then, with
 // the shadow rays cast, a key of each that tells its shade. In the order of x. Entries past the
 // last repeat it up to a whole vector, so that the shadow rays run in whole lanes, and there is
-// room for a whole vector more.
+// room for a whole vector more, where the keys end with one that no key equals.
 struct STRUCK_PIXELS {
     int count = 0;
     alignas(64) double x[kScreenWidth + 2 * kLaneCount];

@@ -31,16 +31,24 @@ void color_span(const FRAME_SHADING& s, RASTERBAR_PATTERN pattern, RGB shade, in
     }
 }
 
+// The end of the span of one key that starts at entry `first`, found a vector of keys at a time
+// (STRUCK_PIXELS says why the keys past the last entry allow that).
+int span_end(const STRUCK_PIXELS& struck, int first) {
+    const LANES key = broadcast(struck.span_key[first]);
+    for (int end = first + 1;; end += kLaneCount) {
+        const unsigned same = lane_bits(load_lanes(&struck.span_key[end]) == key);
+        if (same != kEveryLane) return std::min(end + __builtin_ctz(~same), struck.count);
+    }
+}
+
 } // namespace
 
 void color_row(const FRAME_SHADING& s, int y, const STRUCK_PIXELS& struck, std::uint32_t* out) {
     color_span(s, s.black_pattern, s.black, y, 0, kScreenWidth, out);
     // The struck pixels, a span of neighbours with one shade at a time: of one key.
     for (int i = 0, end; i < struck.count; i = end) {
-        const double span_key = struck.span_key[i];
-        for (end = i + 1; end < struck.count && struck.span_key[end] == span_key;)
-            ++end;
-        const int key = static_cast<int>(span_key);
+        end = span_end(struck, i);
+        const int key = static_cast<int>(struck.span_key[i]);
         const int sphere = key_sphere(key);
         const bool in_shadow = key_in_shadow(key);
         const RASTERBAR_PATTERN pattern =

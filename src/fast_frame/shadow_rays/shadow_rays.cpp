@@ -79,6 +79,9 @@ void cast_shadow_rays(const FRAME_SHADING& s, STRUCK_PIXELS* struck) {
                     span_key(load_lanes(&struck->x[first]), place,
                              load_lanes(&struck->sphere[first]), blocked[k]));
     }
+    // A vector of keys that no key equals ends the list, for those who compare keys a vector at a
+    // time: the keys past the last entry already differ from its key, but there may be none.
+    store_lanes(&struck->span_key[vectors * kLaneCount], broadcast(NAN));
 }
 
 } // namespace raydemo::RAYDEMO_TARGET
