@@ -34,8 +34,14 @@ FRAME_SHADING make_frame_shading(const DEMO_STATE& demo, PIXEL_FORMAT format) {
     s.camera = camera;
     s.frame_angle = demo.frame_angle;
     s.scroller = &scroller_rows();
-    for (int x = 0; x < kScreenWidth; ++x) {
+    // A strip column is kCellPixels wide: its cells are looked up once, at its first pixel.
+    for (int x = 0, last_column = -2; x < kScreenWidth; ++x) {
         const int column = strip_column(x + demo.scroll_offset);
+        if (column == last_column) {
+            s.glyph_columns[x] = s.glyph_columns[x - 1];
+            continue;
+        }
+        last_column = column;
         for (int row = 0; row < kGlyphRows; ++row)
             s.glyph_columns[x] |= is_set_cell(column, row * kCellPixels) << row;
     }
