@@ -3,7 +3,6 @@
 namespace raydemo {
 
 void make_pattern_strips(PIXEL_FORMAT format, PATTERN_STRIPS* strips) {
-    *strips = {};
     strips->format = format;
     for (int p = 0; p <= kUnchanged; ++p) {
         const auto pattern = static_cast<RASTERBAR_PATTERN>(p);

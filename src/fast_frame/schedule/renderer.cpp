@@ -156,7 +156,7 @@ FAST_RENDERER* create_fast_renderer_for(int threads, const FAST_KERNELS& kernels
             return nullptr;
         }
     }
-    r->strips.reset(new (std::nothrow) PATTERN_STRIPS);
+    r->strips.reset(new (std::nothrow) PATTERN_STRIPS());
     if (!r->strips) {
         delete r;
         return nullptr;
