@@ -41,8 +41,19 @@ inline LANES select(LANE_MASK take_first, LANES first, LANES second) {
                       _mm_andnot_pd(take_first.bits, second.values))};
 }
 // minpd and maxpd give their second operand unless the first is strictly less (greater).
+// WebAssembly's pmin and pmax are those with the operands the other way round, an instruction
+// each where emscripten's _mm_min_pd and _mm_max_pd compare and select.
+#if defined(__wasm_simd128__)
+inline LANES lesser(LANES a, LANES b) {
+    return {__m128d(wasm_f64x2_pmin(v128_t(b.values), v128_t(a.values)))};
+}
+inline LANES greater(LANES a, LANES b) {
+    return {__m128d(wasm_f64x2_pmax(v128_t(b.values), v128_t(a.values)))};
+}
+#else
 inline LANES lesser(LANES a, LANES b) { return {_mm_min_pd(a.values, b.values)}; }
 inline LANES greater(LANES a, LANES b) { return {_mm_max_pd(a.values, b.values)}; }
+#endif
 
 inline unsigned lane_bits(LANE_MASK mask) { return unsigned(_mm_movemask_pd(mask.bits)); }
 inline int compress_store(double* to, LANE_MASK keep, LANES v) {
