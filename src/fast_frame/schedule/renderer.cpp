@@ -183,10 +183,8 @@ void destroy_fast_renderer(FAST_RENDERER* r) {
 }
 
 void render_frame_fast(FAST_RENDERER* r, DEMO_STATE* demo, FRAME_TARGET target) {
-    if (!r->strips_made || !(r->strips->format == target.format)) {
+    if (r->frame == 0 || !(r->strips->format == target.format))
         make_pattern_strips(target.format, r->strips.get());
-        r->strips_made = true;
-    }
     r->shading = make_frame_shading(*demo, target.format);
     r->shading.strips = r->strips.get();
     r->target = target;

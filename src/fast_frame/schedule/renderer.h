@@ -47,9 +47,8 @@ struct FAST_RENDERER {
     // enters with the same z, bit for bit, only shades.
     double kept_entry_dz = 0, kept_exit_dz = 0;
     long frames_chained = 0; // the windows keep a chain once there is one
-    // The patterns' strips, once made, for the format of the last frame drawn.
+    // The patterns' strips, made at the first frame, for the format of the last frame drawn.
     std::unique_ptr<PATTERN_STRIPS> strips;
-    bool strips_made = false;
 
     // The frame being drawn, shared with the helpers, which read it only while they work on it.
     FRAME_SHADING shading;
