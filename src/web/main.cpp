@@ -9,13 +9,31 @@ namespace raydemo {
 
 namespace {
 
+// Puts the screen's pixels on the canvas. The web's SDL would do it when the screen is unlocked,
+// by copying them into an image of its own first; an image that views them where they are, in
+// the program's memory, spares that copy. The memory never grows in this build, but if it did,
+// its old buffer would be left empty, and the image is made again over the new one.
+void show_screen(SDL_Surface* screen) {
+    EM_ASM(
+        {
+            var image = Module.screenImage;
+            if (!image || image.data.buffer != HEAPU8.buffer) {
+                var pixels = new Uint8ClampedArray(HEAPU8.buffer, $0, $1 * $2 * 4);
+                image = Module.screenImage = new ImageData(pixels, $1, $2);
+            }
+            Module.canvas.getContext("2d").putImageData(image, 0, 0);
+        },
+        screen->pixels, screen->w, screen->h);
+}
+
 // A pass of the loop each time the browser shows a frame; the page hears of every frame drawn
-// (page.html), of how long it took to draw, without the browser's wait for the display, and of
-// the end.
+// (page.html), of how long it took to draw and show, without the browser's wait for the display,
+// and of the end.
 void run_on_the_web(void* program_pointer) {
     PROGRAM* program = static_cast<PROGRAM*>(program_pointer);
     const double start = emscripten_get_now();
     const bool go_on = run_frame_loop_once(program);
+    show_screen(program->screen);
     const double drawn_ms = emscripten_get_now() - start;
     EM_ASM({ Module.frameDrawn($0, $1, $2); }, double(program->frames), int(!go_on), drawn_ms);
     if (!go_on) emscripten_cancel_main_loop();
@@ -26,7 +44,7 @@ void run_on_the_web(void* program_pointer) {
 // The web's SDL, to be like a desktop's, reads a surface back from its canvas whenever it is
 // locked, and makes every pixel opaque both ways. The demo needs neither: each frame writes every
 // pixel, and each pixel is opaque already, map_pixel setting the format's alpha bits, which are
-// all of them here. So a frame is only copied to the canvas.
+// all of them here.
 void prepare_process() {
     EM_ASM({
         SDL.defaults.discardOnLock = true;
@@ -35,10 +53,12 @@ void prepare_process() {
 }
 
 // The browser calls back for every frame it shows, long after WinMain would have returned: so
-// WinMain never returns, and the program is kept where it outlives the call.
+// WinMain never returns, and the program is kept where it outlives the call. The screen stays
+// locked, which gives its pixels a place in the program's memory, and the loop shows it itself.
 void run_frame_loop(PROGRAM* program) {
     static PROGRAM browsers_program;
     browsers_program = *program;
+    SDL_LockSurface(browsers_program.screen);
     emscripten_set_main_loop_arg(run_on_the_web, &browsers_program, 0, 1);
 }
 
