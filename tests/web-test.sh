@@ -57,17 +57,20 @@ for stand_in in CHROMIUM CHROMEDRIVER; do
     fi
 done
 
-limit 600 "the page in headless Chromium" /usr/bin/python3 tests/web-page-test.py \
-    "$native/tools/capture" tools/serve-web.sh "$web/page.png" | tee "$work/page.out" ||
-    failures=$((failures + 1))
+# The page's frame is timed beside the native build's with the same kernels on one thread, in the
+# same run: a report, not a test. The cores of a machine need not run a frame alike (those of a
+# virtual machine may differ by a third), so the browser and the benchmark share one core.
+core=$(/usr/bin/python3 -c 'import os; print(max(os.sched_getaffinity(0)))')
+limit 600 "the page in headless Chromium" taskset -c "$core" /usr/bin/python3 \
+    tests/web-page-test.py "$native/tools/capture" tools/serve-web.sh "$web/page.png" |
+    tee "$work/page.out" || failures=$((failures + 1))
 
-# The page's frame beside the native build's with the same kernels on one thread, in the same run:
-# a report, not a test.
 web_ms=$(sed -n 's/^web: the page drew a frame in \([0-9.]*\) ms.*/\1/p' "$work/page.out")
-native_ms=$(limit 300 "the benchmark" "$native/tools/benchmark" --frames 360 |
+native_ms=$(limit 300 "the benchmark" taskset -c "$core" "$native/tools/benchmark" --frames 360 |
     sed -n 's/^  sse2, 1 thread  *\([0-9.]*\) ms.*/\1/p')
 if [ -n "$web_ms" ] && [ -n "$native_ms" ]; then
+    ratio=$(awk -v w="$web_ms" -v n="$native_ms" 'BEGIN {printf "%.2f", w / n}')
     echo "web: a frame in $web_ms ms in the browser, $native_ms ms natively with the same kernels" \
-        "on one thread: $(awk -v w="$web_ms" -v n="$native_ms" 'BEGIN {printf "%.2f", w / n}') x"
+        "on one thread, both on core $core: $ratio x"
 fi
 [ "$failures" -eq 0 ]
