@@ -47,8 +47,8 @@ struct PATTERN_STRIPS {
     alignas(64) std::uint32_t pixel[kUnchanged + 1][kStripLength];
 };
 
-// Walks every pixel of the screen through pattern_color; leaves the rest of the strips as they
-// were.
+// Makes each entry of the strips from pattern_color at a pixel that shows it, once; leaves the
+// entries that no pixel shows as they were.
 void make_pattern_strips(PIXEL_FORMAT format, PATTERN_STRIPS* strips);
 
 } // namespace raydemo
