@@ -54,7 +54,8 @@ void prepare_process() {
 
 // The browser calls back for every frame it shows, long after WinMain would have returned: so
 // WinMain never returns, and the program is kept where it outlives the call. The screen stays
-// locked, which gives its pixels a place in the program's memory, and the loop shows it itself.
+// locked, which gives its pixels a place in the program's memory: a frame's own lock nests inside,
+// so the web's SDL copies nothing when the frame unlocks it, and the loop shows it itself.
 void run_frame_loop(PROGRAM* program) {
     static PROGRAM browsers_program;
     browsers_program = *program;

@@ -1,13 +1,12 @@
-// What the web's SDL and the browser do their own way: surfaces locked, and nothing that writes
-// bytes to standard output.
+// What the web's SDL and the browser do their own way: every surface locked, and nothing that
+// writes bytes to standard output.
 #include "platform.h"
 
 namespace raydemo {
 
 // The web's SDL copies a surface to its canvas when it is unlocked, so every surface is locked,
-// whatever SDL_MUSTLOCK says; but the screen, which the frame loop keeps locked and shows itself
-// (main.cpp).
-bool must_lock(SDL_Surface* surface) { return surface != SDL_GetVideoSurface(); }
+// whatever SDL_MUSTLOCK says.
+bool must_lock(SDL_Surface* /*surface*/) { return true; }
 
 // Nothing on the web writes bytes to standard output, which node and the browser only print.
 void set_binary_standard_output() {}
