@@ -4,8 +4,6 @@
 // target_lanes.h.
 #pragma once
 
-constexpr int kRowVectors = kScreenWidth / kLaneCount;
-
 // Where and which sphere, kept as doubles, in which they are found, and the hit point; then, with
 // the shadow rays cast, a key of each that tells its shade. In the order of x. Entries past the
 // last repeat it up to a whole vector, so that the shadow rays run in whole lanes, and there is

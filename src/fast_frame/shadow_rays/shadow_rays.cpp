@@ -29,55 +29,47 @@ void fill_last_vector(STRUCK_PIXELS* struck) {
 
 } // namespace
 
-// Which sphere blocks does not matter, so a vector stops being tested once every lane is blocked.
+// A vector of rays at a time, from their directions to their keys, trying only the spheres that can
+// block one of them: looping over every sphere for every vector had cost more than the tests. Which
+// sphere blocks does not matter, so a vector stops being tested once every lane is blocked. The
+// processor starts the next vectors' divisions while this one's tests run.
 void cast_shadow_rays(const FRAME_SHADING& s, STRUCK_PIXELS* struck) {
     if (struck->count == 0) return;
     fill_last_vector(struck);
     const int vectors = (struck->count + kLaneCount - 1) / kLaneCount;
-    // The shadow rays' directions from the hit points, normalised as normalize_ray does it.
-    LANES dx[kRowVectors], dy[kRowVectors], dz[kRowVectors];
-    LANE_MASK blocked[kRowVectors];
-    unsigned blockers[kRowVectors];
-    for (int k = 0; k < vectors; ++k) {
-        towards_light(s.light.x, s.light.y, s.light.z, load_lanes(&struck->hit_x[k * kLaneCount]),
-                      load_lanes(&struck->hit_y[k * kLaneCount]),
-                      load_lanes(&struck->hit_z[k * kLaneCount]), &dx[k], &dy[k], &dz[k]);
-        blocked[k] = no_lane();
-    }
-    for (int k = 0; k < vectors; ++k) {
-        double spheres[kLaneCount];
-        store_lanes(spheres, load_lanes(&struck->sphere[k * kLaneCount]));
-        blockers[k] = 0;
-        for (int l = 0; l < kLaneCount; ++l)
-            blockers[k] |= s.blockers[static_cast<int>(spheres[l])];
-    }
-    for (int i = 0; i < kSphereCount; ++i) {
-        for (int k = 0; k < vectors; ++k) {
-            if (!(blockers[k] >> i & 1) || every_lane(blocked[k])) continue;
-            LANES ox = load_lanes(&struck->hit_x[k * kLaneCount]) - s.center_x[i];
-            LANES oy = load_lanes(&struck->hit_y[k * kLaneCount]) - s.center_y[i];
-            LANES oz = load_lanes(&struck->hit_z[k * kLaneCount]) - s.center_z[i];
-            LANES b = quadratic_b(ox, oy, oz, dx[k], dy[k], dz[k]);
-            LANES q = quadratic_q(ox, oy, oz, s.radius_squared[i]);
-            LANES d = discriminant(b, q);
-            LANE_MASK crosses = crosses_sphere(d);
-            blocked[k] |= crosses & surely_usable(b);
-            LANE_MASK open = crosses & ~blocked[k] & ~surely_unusable(b, q);
-            if (any_lane(open)) {
-                LANE_MASK equal, usable;
-                choose_root(b, d, &equal, &usable);
-                blocked[k] |= open & usable;
-            }
-        }
-    }
     const SCREEN_PLANE& plane = screen_plane();
     for (int k = 0; k < vectors; ++k) {
         const int first = k * kLaneCount;
+        const LANES hx = load_lanes(&struck->hit_x[first]), hy = load_lanes(&struck->hit_y[first]);
+        const LANES hz = load_lanes(&struck->hit_z[first]);
+        LANES dx, dy, dz;
+        towards_light(s.light.x, s.light.y, s.light.z, hx, hy, hz, &dx, &dy, &dz);
+        const LANES sphere = load_lanes(&struck->sphere[first]);
+        double spheres[kLaneCount];
+        store_lanes(spheres, sphere);
+        unsigned blockers = 0;
+        for (int l = 0; l < kLaneCount; ++l)
+            blockers |= s.blockers[static_cast<int>(spheres[l])];
+        LANE_MASK blocked = no_lane();
+        for (unsigned left = blockers; left && !every_lane(blocked); left &= left - 1) {
+            const int i = __builtin_ctz(left);
+            LANES ox = hx - s.center_x[i], oy = hy - s.center_y[i], oz = hz - s.center_z[i];
+            LANES b = quadratic_b(ox, oy, oz, dx, dy, dz);
+            LANES q = quadratic_q(ox, oy, oz, s.radius_squared[i]);
+            LANES d = discriminant(b, q);
+            LANE_MASK crosses = crosses_sphere(d);
+            blocked |= crosses & surely_usable(b);
+            LANE_MASK open = crosses & ~blocked & ~surely_unusable(b, q);
+            if (any_lane(open)) {
+                LANE_MASK equal, usable;
+                choose_root(b, d, &equal, &usable);
+                blocked |= open & usable;
+            }
+        }
         // The place in the list: first + l, which is what column holds at first + l.
         const LANES place = load_lanes(&plane.column[first]);
         store_lanes(&struck->span_key[first],
-                    span_key(load_lanes(&struck->x[first]), place,
-                             load_lanes(&struck->sphere[first]), blocked[k]));
+                    span_key(load_lanes(&struck->x[first]), place, sphere, blocked));
     }
     // A vector of keys that no key equals ends the list, for those who compare keys a vector at a
     // time: the keys past the last entry already differ from its key, but there may be none.
