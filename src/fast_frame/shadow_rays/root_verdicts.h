@@ -17,7 +17,10 @@
 //
 // No include guard: included once in each namespace that uses it, like ray_steps.h, after it.
 
-template <class Real> inline auto surely_usable(Real b) { return -b * 0.5 > kRootThreshold; }
+// Each is written as the test it stands for scaled by a power of two, which is exact in this range,
+// so that it takes fewer operations and shares 4 q with the discriminant: -b / 2 > threshold is
+// b < -2 threshold, and -4 q < 1e-12 b is 4 q > -1e-12 b.
+template <class Real> inline auto surely_usable(Real b) { return b < -2 * kRootThreshold; }
 template <class Real> inline auto surely_unusable(Real b, Real q) {
-    return (b > 0.0) & (b < 1e3) & (-4 * q < 1e-12 * b);
+    return (b > 0.0) & (b < 1e3) & (4 * q > -1e-12 * b);
 }
