@@ -59,18 +59,25 @@ done
 
 # The page's frame is timed beside the native build's with the same kernels on one thread, in the
 # same run: a report, not a test. The cores of a machine need not run a frame alike (those of a
-# virtual machine may differ by a third), so the browser and the benchmark share one core.
+# virtual machine may differ by a third), so the browser and the benchmark share one core; and the
+# host's load may change while the page runs, so the native frame is timed just before the page
+# and just after it, and the mean of the two is the one compared.
 core=$(/usr/bin/python3 -c 'import os; print(max(os.sched_getaffinity(0)))')
+native_sse2_ms() {
+    limit 300 "the benchmark" taskset -c "$core" "$native/tools/benchmark" --frames 360 |
+        sed -n 's/^  sse2, 1 thread  *\([0-9.]*\) ms.*/\1/p'
+}
+before_ms=$(native_sse2_ms)
 limit 600 "the page in headless Chromium" taskset -c "$core" /usr/bin/python3 \
     tests/web-page-test.py "$native/tools/capture" tools/serve-web.sh "$web/page.png" |
     tee "$work/page.out" || failures=$((failures + 1))
+after_ms=$(native_sse2_ms)
 
 web_ms=$(sed -n 's/^web: the page drew a frame in \([0-9.]*\) ms.*/\1/p' "$work/page.out")
-native_ms=$(limit 300 "the benchmark" taskset -c "$core" "$native/tools/benchmark" --frames 360 |
-    sed -n 's/^  sse2, 1 thread  *\([0-9.]*\) ms.*/\1/p')
-if [ -n "$web_ms" ] && [ -n "$native_ms" ]; then
+if [ -n "$web_ms" ] && [ -n "$before_ms" ] && [ -n "$after_ms" ]; then
+    native_ms=$(awk -v b="$before_ms" -v a="$after_ms" 'BEGIN {printf "%.3f", (b + a) / 2}')
     ratio=$(awk -v w="$web_ms" -v n="$native_ms" 'BEGIN {printf "%.2f", w / n}')
     echo "web: a frame in $web_ms ms in the browser, $native_ms ms natively with the same kernels" \
-        "on one thread, both on core $core: $ratio x"
+        "on one thread ($before_ms before the page, $after_ms after), both on core $core: $ratio x"
 fi
 [ "$failures" -eq 0 ]
