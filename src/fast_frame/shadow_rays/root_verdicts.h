@@ -17,9 +17,10 @@
 //
 // No include guard: included once in each namespace that uses it, like ray_steps.h, after it.
 
-// Each is written as the test it stands for scaled by a power of two, which is exact in this range,
-// so that it takes fewer operations and shares 4 q with the discriminant: -b / 2 > threshold is
-// b < -2 threshold, and -4 q < 1e-12 b is 4 q > -1e-12 b.
+// Each is the test above in fewer operations, and the same for every b and q, since negating and
+// scaling by a power of two round exactly (halving may round only far below the threshold, where
+// neither form holds): -b / 2 > threshold is b < -2 threshold, and -4 q < 1e-12 b is
+// 4 q > -1e-12 b, whose 4 q the discriminant computes too.
 template <class Real> inline auto surely_usable(Real b) { return b < -2 * kRootThreshold; }
 template <class Real> inline auto surely_unusable(Real b, Real q) {
     return (b > 0.0) & (b < 1e3) & (4 * q > -1e-12 * b);
