@@ -30,9 +30,9 @@ void fill_last_vector(STRUCK_PIXELS* struck) {
 } // namespace
 
 // A vector of rays at a time, from their directions to their keys, trying only the spheres that can
-// block one of them: looping over every sphere for every vector had cost more than the tests. Which
-// sphere blocks does not matter, so a vector stops being tested once every lane is blocked. The
-// processor starts the next vectors' divisions while this one's tests run.
+// block one of them: a pass over every vector for each sphere, with a branch per vector that the
+// processor could not foresee, had cost more than the tests. Which sphere blocks does not matter,
+// so a vector stops being tested once every lane is blocked.
 void cast_shadow_rays(const FRAME_SHADING& s, STRUCK_PIXELS* struck) {
     if (struck->count == 0) return;
     fill_last_vector(struck);
