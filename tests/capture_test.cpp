@@ -17,16 +17,48 @@ namespace raydemo {
 
 namespace {
 
-// Runs the capture tool with `arguments`; returns its exit status and standard output.
-int capture(const std::string& arguments, std::string* output) {
-    std::string command = std::string(CAPTURE) + " " + arguments + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return -1;
+// What a run of the capture tool left: its exit status, standard output and standard error.
+struct RUN {
+    int status; // -1 if it did not exit
+    std::string output, errors;
+};
+
+std::string file_text(const std::string& path) {
+    std::string text;
+    if (FILE* file = std::fopen(path.c_str(), "rb")) {
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+            text.append(buffer, n);
+        std::fclose(file);
+    }
+    return text;
+}
+
+// Runs a bash command line in which CAPTURE stands for the capture tool.
+RUN run(std::string command) {
+    TEMP_DIR dir;
+    command.replace(command.find("CAPTURE"), 7, CAPTURE);
+    RUN run = {-1, "", ""};
+    std::FILE* script = std::fopen(dir.file("command").c_str(), "w");
+    if (!script) return run;
+    std::fprintf(script, "%s\n", command.c_str());
+    std::fclose(script);
+    FILE* pipe = popen(("bash " + dir.file("command") + " 2>" + dir.file("errors")).c_str(), "r");
+    if (!pipe) return run;
     char buffer[65536];
     for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        output->append(buffer, n);
-    int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.output.append(buffer, n);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.errors = file_text(dir.file("errors"));
+    return run;
+}
+
+// Runs the capture tool with `arguments`; returns its exit status and standard output.
+int capture(const std::string& arguments, std::string* output) {
+    RUN result = run("CAPTURE " + arguments);
+    *output = result.output;
+    return result.status;
 }
 
 // A picture's pixels as red, green and blue bytes, top row first.
@@ -102,13 +134,77 @@ TEST(Capture, FramesAndRanges) {
     std::snprintf(first, sizeof first, "frame 1 %016llx\n",
                   static_cast<unsigned long long>(kGoldenFrames.at(1)));
     EXPECT_EQ(0u, ranges.find(first));
+}
 
-    for (const char* wrong : {"", "--digest", "--digest 0", "--digest 5-3", "--digest 1-",
-                              "--digest -3", "--digest 2x", "--raw --digest 1", "1", "--bmp"}) {
-        SCOPED_TRACE(wrong);
-        std::string ignored;
-        EXPECT_EQ(2, capture(wrong, &ignored));
+TEST(Capture, NamesTheArgumentThatIsWrong) {
+    const RUN help = run("CAPTURE --help");
+    EXPECT_EQ(0, help.status);
+    EXPECT_EQ(0u, help.output.find("usage: capture "));
+    EXPECT_EQ('\n', help.output.back());
+    EXPECT_EQ("", help.errors);
+
+    const struct {
+        const char* arguments;
+        const char* line; // the first line on standard error
+    } cases[] = {
+        {"", "capture: nothing to write: give --digest, --raw, --bmp DIR or --png DIR"},
+        {"--digest", "capture: no frames given"},
+        {"1", "capture: nothing to write: give --digest, --raw, --bmp DIR or --png DIR"},
+        {"--frobnicate 1", "capture: unknown option --frobnicate"},
+        {"--digest 0", "capture: \"0\" is not a frame"},
+        {"--digest 5-3", "capture: \"5-3\" is not a frame"},
+        {"--digest 1-", "capture: \"1-\" is not a frame"},
+        {"--digest -3", "capture: \"-3\" is not a frame"},
+        {"--digest 2x", "capture: \"2x\" is not a frame"},
+        {"--digest 1000001", "capture: \"1000001\" is not a frame"},
+        {"--raw --digest 1", "capture: --digest and --raw would both write to standard output"},
+        {"--bmp", "capture: --bmp needs a folder"},
+        {"--png '' 1", "capture: --png needs a folder, not an empty name"},
+    };
+    for (const auto& wrong : cases) {
+        SCOPED_TRACE(wrong.arguments);
+        const RUN result = run(std::string("CAPTURE ") + wrong.arguments);
+        EXPECT_EQ(2, result.status);
+        EXPECT_EQ(0u, result.errors.find(wrong.line)) << result.errors;
+        // The usage follows the line, whole.
+        EXPECT_NE(std::string::npos, result.errors.find("\nusage: capture "));
+        EXPECT_EQ(help.output, result.errors.substr(result.errors.find('\n') + 1));
+        EXPECT_EQ("", result.output);
     }
+}
+
+TEST(Capture, OutputThatIsLostIsAFailure) {
+    TEMP_DIR dir;
+    std::FILE* plain = std::fopen(dir.file("plain").c_str(), "w");
+    ASSERT_TRUE(plain);
+    std::fclose(plain);
+    const struct {
+        std::string command;
+        const char* line; // what standard error must say
+    } cases[] = {
+        {"CAPTURE --digest 1-50 >/dev/full",
+         "capture: writing standard output: No space left on device\n"},
+        {"CAPTURE --digest 1-3 >&-", "capture: writing standard output: Bad file descriptor\n"},
+        {"CAPTURE --raw 1 >/dev/full",
+         "capture: writing standard output: No space left on device\n"},
+        {"trap '' PIPE; CAPTURE --raw 1-30 | head -c 10 >/dev/null; exit ${PIPESTATUS[0]}",
+         "capture: writing standard output: Broken pipe\n"},
+        // A folder that cannot be written is named before any frame is drawn.
+        {"CAPTURE --digest 1 --bmp " + dir.file("absent"), "No such file or directory\n"},
+        {"CAPTURE --digest 1 --png " + dir.file("plain"), ": not a folder\n"},
+    };
+    for (const auto& lost : cases) {
+        SCOPED_TRACE(lost.command);
+        const RUN result = run(lost.command);
+        EXPECT_EQ(1, result.status);
+        EXPECT_EQ(1, std::count(result.errors.begin(), result.errors.end(), '\n')) << result.errors;
+        EXPECT_NE(std::string::npos, result.errors.find(lost.line)) << result.errors;
+        EXPECT_EQ("", result.output);
+    }
+    const RUN unwritable = run("CAPTURE --bmp " + dir.file("absent") + " 1");
+    EXPECT_EQ("capture: cannot write frames into " + dir.file("absent") +
+                  ": No such file or directory\n",
+              unwritable.errors);
 }
 
 } // namespace raydemo

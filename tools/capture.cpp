@@ -1,7 +1,10 @@
 // Renders chosen frames of a run off-screen, exactly as the demo draws them, and writes them out:
 // as digests, as BMP or PNG files, or as raw pixels on standard output for a video encoder.
 #include <SDL.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +26,7 @@ namespace {
 constexpr int kLastFrame = 1000000;
 
 struct OPTIONS {
+    bool help = false;
     bool digest = false;
     bool raw = false;
     const char* bmp_dir = nullptr;
@@ -30,19 +34,15 @@ struct OPTIONS {
     std::vector<bool> wanted = std::vector<bool>(1); // by frame number
 };
 
-int usage() {
-    std::fprintf(stderr,
-                 "usage: capture [--digest] [--bmp DIR] [--png DIR] [--raw] FRAMES...\n"
-                 "  FRAMES: frame numbers and ranges such as 1-360; 1 is the first frame the demo "
-                 "draws\n"
-                 "  --digest   print \"frame N <digest>\" for each frame\n"
-                 "  --bmp DIR  write DIR/frame-N.bmp\n"
-                 "  --png DIR  write DIR/frame-N.png\n"
-                 "  --raw      write each frame to standard output: 320 x 240 pixels, top row "
-                 "first, 4 bytes\n"
-                 "             each in the order blue, green, red, unused (ffmpeg's bgr0)\n");
-    return 2;
-}
+const char kUsage[] =
+    "usage: capture [--digest] [--bmp DIR] [--png DIR] [--raw] FRAMES...\n"
+    "  FRAMES: frame numbers and ranges such as 1-360; 1 is the first frame the demo draws\n"
+    "  --digest   print \"frame N <digest>\" for each frame\n"
+    "  --bmp DIR  write DIR/frame-N.bmp\n"
+    "  --png DIR  write DIR/frame-N.png\n"
+    "  --raw      write each frame to standard output: 320 x 240 pixels, top row first, 4 bytes\n"
+    "             each in the order blue, green, red, unused (ffmpeg's bgr0)\n"
+    "  --help     print this and end\n";
 
 bool parse_number(const char* text, const char* end, int* number) {
     if (text == end) return false;
@@ -74,27 +74,59 @@ bool parse_frames(const char* text, OPTIONS* options) {
     return true;
 }
 
-bool parse_options(int argc, char** argv, OPTIONS* options) {
+// Reads the arguments into `options`; returns what is wrong with them, or an empty text.
+std::string parse_options(int argc, char** argv, OPTIONS* options) {
     bool frames = false;
     for (int i = 1; i < argc; ++i) {
-        std::string option = argv[i];
-        if (option == "--digest") {
+        const std::string option = argv[i];
+        if (option == "--help") {
+            options->help = true;
+            return "";
+        } else if (option == "--digest") {
             options->digest = true;
         } else if (option == "--raw") {
             options->raw = true;
-        } else if (option == "--bmp" && i + 1 < argc) {
-            options->bmp_dir = argv[++i];
-        } else if (option == "--png" && i + 1 < argc) {
-            options->png_dir = argv[++i];
+        } else if (option == "--bmp" || option == "--png") {
+            if (i + 1 == argc) return option + " needs a folder";
+            const char* dir = argv[++i];
+            if (!*dir) return option + " needs a folder, not an empty name";
+            (option == "--bmp" ? options->bmp_dir : options->png_dir) = dir;
+        } else if (option.compare(0, 1, "-") == 0 && option.find_first_of("0123456789") != 1) {
+            return "unknown option " + option;
         } else if (parse_frames(argv[i], options)) {
             frames = true;
         } else {
-            return false;
+            return "\"" + option + "\" is not a frame or a range of frames from 1 to " +
+                   std::to_string(kLastFrame) + ", such as 1-360";
         }
     }
-    // Digests and raw frames would share standard output.
-    bool output = options->digest || options->raw || options->bmp_dir || options->png_dir;
-    return frames && output && !(options->digest && options->raw);
+    if (options->digest && options->raw)
+        return "--digest and --raw would both write to standard output: choose one";
+    if (!(options->digest || options->raw || options->bmp_dir || options->png_dir))
+        return "nothing to write: give --digest, --raw, --bmp DIR or --png DIR";
+    if (!frames) return "no frames given";
+    return "";
+}
+
+// Why frames cannot be written into the folder, or null.
+const char* folder_problem(const char* dir) {
+    struct stat status;
+    if (stat(dir, &status) != 0) return std::strerror(errno);
+    if (!S_ISDIR(status.st_mode)) return "not a folder";
+#ifdef _WIN32
+    const int writable = W_OK; // Windows' access() knows no X_OK
+#else
+    const int writable = W_OK | X_OK;
+#endif
+    if (access(dir, writable) != 0) return std::strerror(errno);
+    return nullptr;
+}
+
+// Sends what standard output holds on its way; says so, and returns false, where it cannot.
+bool flush_standard_output() {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+    std::fprintf(stderr, "capture: writing standard output: %s\n", std::strerror(errno));
+    return false;
 }
 
 std::string frame_path(const char* dir, int frame, const char* extension) {
@@ -129,20 +161,19 @@ bool write_bmp(SDL_Surface* surface, const std::string& path) {
     return false;
 }
 
-bool write_raw(const SDL_Surface* surface) {
+void write_raw(const SDL_Surface* surface) {
     for (int y = 0; y < kScreenHeight; ++y) {
         const Uint8* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
-        if (std::fwrite(row, 4, kScreenWidth, stdout) != kScreenWidth) {
-            std::fprintf(stderr, "capture: cannot write to standard output\n");
-            return false;
-        }
+        if (std::fwrite(row, 4, kScreenWidth, stdout) != kScreenWidth) return;
     }
-    return true;
 }
 
+// Standard output goes out with each frame, so that a failure to write it shows at once, before
+// any file is written.
 bool write_frame(const OPTIONS& options, int frame, SDL_Surface* surface) {
     if (options.digest) print_frame_digest(frame, frame_target_of(surface));
-    if (options.raw && !write_raw(surface)) return false;
+    if (options.raw) write_raw(surface);
+    if ((options.digest || options.raw) && !flush_standard_output()) return false;
     if (options.bmp_dir && !write_bmp(surface, frame_path(options.bmp_dir, frame, ".bmp")))
         return false;
     if (options.png_dir && !write_png(surface, frame_path(options.png_dir, frame, ".png")))
@@ -157,10 +188,25 @@ bool write_frame(const OPTIONS& options, int frame, SDL_Surface* surface) {
 int main(int argc, char** argv) {
     using namespace raydemo;
     OPTIONS options;
-    if (!parse_options(argc, argv, &options)) return usage();
+    const std::string wrong = parse_options(argc, argv, &options);
+    if (options.help) {
+        std::fputs(kUsage, stdout);
+        return flush_standard_output() ? 0 : 1;
+    }
+    if (!wrong.empty()) {
+        std::fprintf(stderr, "capture: %s\n%s", wrong.c_str(), kUsage);
+        return 2;
+    }
     if (options.png_dir && png_unavailable()) {
         std::fprintf(stderr, "capture: --png: %s\n", png_unavailable());
         return 2;
+    }
+    for (const char* dir : {options.bmp_dir, options.png_dir}) {
+        if (!dir) continue;
+        if (const char* problem = folder_problem(dir)) {
+            std::fprintf(stderr, "capture: cannot write frames into %s: %s\n", dir, problem);
+            return 1;
+        }
     }
     if (options.raw) set_binary_standard_output();
     SDL_Surface* surface = create_frame_surface("capture");
@@ -171,5 +217,10 @@ int main(int argc, char** argv) {
         "capture", chosen_variant(), usable_cores(), last, frame_target_of(surface),
         [&](int frame) { return !options.wanted[frame] || write_frame(options, frame, surface); });
     SDL_FreeSurface(surface);
+    // The last of standard output goes out only as it is closed, which may fail too.
+    if (written && std::fclose(stdout) != 0) {
+        std::fprintf(stderr, "capture: writing standard output: %s\n", std::strerror(errno));
+        return 1;
+    }
     return written ? 0 : 1;
 }
