@@ -10,7 +10,37 @@
 #   windows    the cross-build for 64-bit Windows (tools/build-windows.sh)
 #   package    the Debian package (tools/build-package.sh)
 #   animation  the animated capture in the README (tools/make-animation.sh)
+# Another apt or dpkg at work, as on a fresh machine that runs its own updates, is waited for, for
+# up to RAYDEMO_LOCK_WAIT seconds (600 unless set).
 set -euo pipefail
+lock_wait=${RAYDEMO_LOCK_WAIT:-600}
+
+# The locks that apt and dpkg take. They are fcntl locks, which flock(1) cannot see, and which
+# lslocks (util-linux, on every Debian) lists; apt-get install waits for its own with
+# DPkg::Lock::Timeout, but apt-get update and dpkg do not wait at all.
+package_locks='^(/var/lib/dpkg/lock-frontend|/var/lib/dpkg/lock|/var/lib/apt/lists/lock|/var/cache/apt/archives/lock) '
+lock_holder() {
+    lslocks -n -r -o PATH,PID,COMMAND 2>/dev/null | grep -E "$package_locks" | head -n 1 |
+        awk '{print "process " $2 " (" $3 ") holds " $1}'
+}
+wait_for_package_manager() {
+    local holder deadline=$((SECONDS + lock_wait)) said=
+    while holder=$(lock_holder) && [ -n "$holder" ]; do
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            echo "install-deps: another package manager still works after $lock_wait seconds:" \
+                "$holder; try again once it has finished, or wait longer with RAYDEMO_LOCK_WAIT" >&2
+            exit 1
+        fi
+        [ -n "$said" ] || echo "install-deps: waiting up to $lock_wait seconds for another" \
+            "package manager to finish: $holder"
+        said=yes
+        sleep 1
+    done
+}
+apt_get() {
+    wait_for_package_manager
+    apt-get -o DPkg::Lock::Timeout="$lock_wait" "$@"
+}
 
 # To build: a compiler, CMake, SDL 1.2 and libpng (for the capture tool). To watch: sdl12-compat,
 # the SDL 1.2 on SDL 2 that paces and scales the window, and xdpyinfo for the screen's size.
@@ -37,6 +67,7 @@ aarch64)
     # The runtime of SDL 1.2 and libpng for arm64 beside the machine's own: apt keeps packages of
     # both architectures at one version, so this may upgrade the machine's copies of shared
     # libraries such as libc6 or libpng16-16.
+    wait_for_package_manager
     dpkg --add-architecture arm64
     packages=(g++-aarch64-linux-gnu qemu-user cmake make g++ libsdl1.2-dev libpng-dev
         libsdl1.2debian:arm64 libpng16-16:arm64)
@@ -56,6 +87,6 @@ done
 if [ "${#missing[@]}" -gt 0 ]; then
     echo "installing: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
-    apt-get update -q
-    apt-get install -y -q --no-install-recommends "${missing[@]}"
+    apt_get update -q
+    apt_get install -y -q --no-install-recommends "${missing[@]}"
 fi
