@@ -1,8 +1,9 @@
 # The tests about the desktop platform's own program and system: the real demo binary, its window
-# and its start for people, the audio slot and its files through POSIX's FIFOs and pipes, with
+# and its start for people, its end when the display goes, the audio slot and its files through POSIX's FIFOs and pipes, with
 # SDL_MixAudio wrapped through the dynamic linker, the capture tool, the SDL library loaded, the
 # CPU quotas of Linux's control groups, glibc's sines against their table, a renderer short of
-# address space, and the instructions in the binaries.
+# address space, the instructions in the binaries, and the installer's wait for another package
+# manager.
 add_executable(cores_tests desktop_cores_test.cpp)
 target_link_libraries(cores_tests PRIVATE platform GTest::gtest_main)
 # A reader that walks for ever is stopped, and fails, within a minute.
@@ -50,6 +51,11 @@ add_test(NAME demo_started_for_people
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/start-demo-test.sh
                  ${PROJECT_SOURCE_DIR}/tools/start-demo.sh $<TARGET_FILE:demo>
                  ${CMAKE_CURRENT_SOURCE_DIR}/x11-test.sh)
+# The X server killed under the demo, and a display where none answers.
+add_test(NAME demo_display_lost
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/display-test.sh $<TARGET_FILE:demo>
+                 ${PROJECT_SOURCE_DIR}/tools/start-demo.sh)
+set_tests_properties(demo_display_lost PROPERTIES ENVIRONMENT LSAN_OPTIONS=detect_leaks=0)
 set_tests_properties(demo_x11_window PROPERTIES ENVIRONMENT
                      LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/lsan.supp)
 # At exit SDL 2 leaves allocations made by libraries it has already unloaded, which no

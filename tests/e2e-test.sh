@@ -16,7 +16,7 @@ fail() {
 run_demo() {
     log=$work/flips.log
     rm -f "$log"
-    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=verify_asan_link_order=0 \
+    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=${audio:-dummy} ASAN_OPTIONS=verify_asan_link_order=0 \
         FLIP_LOG=$log FLIP_EVENTS=$1 FLIP_LIMIT=40 LD_PRELOAD=$shim \
         timeout 120 "$demo" >"$work/out" 2>"$work/err"
     status=$?
@@ -58,6 +58,23 @@ for signal in INT TERM; do
     status=$?
     [ "$status" -eq 0 ] || fail "SIG$signal: exit status $status ($(head -c 300 "$work/err"))"
 done
+
+# An audio driver that cannot start: the picture runs without sound, and ends as usual. An SDL
+# that fails to start video and audio together says why there is no sound, in one line.
+no_sound_line() {
+    [ ! -s "$work/err" ] ||
+        { [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q '^demo: no sound: ' "$work/err"; } ||
+        fail "$1: standard error was: $(head -c 300 "$work/err")"
+}
+audio=nonsense run_demo "3:keydown-escape"
+[ "$status" -eq 0 ] || fail "without sound, Escape: exit status $status ($(head -c 300 "$work/err"))"
+[ "$(wc -l <"$log" 2>/dev/null || echo 0)" -eq 4 ] || fail "without sound, Escape: not 4 frames"
+no_sound_line "without sound, Escape"
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=nonsense ASAN_OPTIONS=verify_asan_link_order=0 \
+    timeout --preserve-status -s TERM 3 "$demo" >"$work/out" 2>"$work/err"
+status=$?
+[ "$status" -eq 0 ] || fail "without sound, SIGTERM: exit status $status ($(head -c 300 "$work/err"))"
+no_sound_line "without sound, SIGTERM"
 
 # With no usable video driver the demo says why, on one line, and exits with status 1.
 env -u DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy timeout 60 "$demo" >"$work/out" 2>"$work/err"

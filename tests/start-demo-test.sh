@@ -45,4 +45,24 @@ no SDL_VIDEODRIVER=dummy dummy
 no none status 1 1
 CASES
 rm -f "$stand_in.err"
+
+# In a terminal, drawn by libcaca on the classic library, the demo ends on SIGTERM as everywhere
+# else, with status 0: once it has drawn, which what the terminal has been sent shows.
+echo "== in a terminal, SIGTERM"
+terminal_run=$(mktemp)
+trap 'rm -f "$stand_in" "$terminal_run" "$terminal_run.status" "$terminal_run.out"' EXIT
+cat >"$terminal_run" <<SCRIPT
+env -u DISPLAY -u WAYLAND_DISPLAY -u LD_LIBRARY_PATH -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy \\
+    bash $start $demo 2>/dev/null &
+pid=\$!
+for _ in \$(seq 300); do [ "\$(wc -c <$terminal_run.out)" -gt 20000 ] && break; sleep 0.1; done
+kill -TERM \$pid
+wait \$pid
+echo \$? >$terminal_run.status
+SCRIPT
+timeout 60 script -qec "bash $terminal_run" /dev/null </dev/null >"$terminal_run.out"
+if [ "$(cat "$terminal_run.status" 2>/dev/null)" != 0 ]; then
+    echo "FAIL: in a terminal, SIGTERM: status '$(cat "$terminal_run.status" 2>/dev/null)', not 0"
+    failures=$((failures + 1))
+fi
 [ "$failures" -eq 0 ]

@@ -9,7 +9,8 @@
 # setting the user has made stays as it is. Without a display it runs on the classic library,
 # which draws it as text in the terminal: with libcaca, named, since the library would try the
 # framebuffer console first. With neither a display nor a terminal it says so and ends with
-# status 1, unless the user has chosen a video driver.
+# status 1, unless the user has chosen a video driver. On a display named by DISPLAY alone it asks
+# for X11, so that a display that does not answer ends the demo with a line saying so.
 # usage: start-demo.sh DEMO
 set -euo pipefail
 demo=$1
@@ -31,6 +32,11 @@ scale_for_screen() {
 }
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    # Only X11 on the display named, not the terminal or an unseen screen when its server does not
+    # answer: the demo then says so and ends.
+    if [ -z "${WAYLAND_DISPLAY:-}" ]; then
+        export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-x11}"
+    fi
     if compat=$(bash "$(dirname "$0")/sdl-library-dir.sh" libsdl1.2-compat); then
         export LD_LIBRARY_PATH="$compat${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
         export SDL12COMPAT_SYNC_TO_VBLANK="${SDL12COMPAT_SYNC_TO_VBLANK:-1}"

@@ -1,8 +1,49 @@
-// What SDL and the C runtime do their own way here: SDL's rule for locking a surface, and a
-// standard output that carries bytes as they are.
+// What SDL and the C runtime do their own way here: the process readied, with its standard
+// descriptors and the signals that ask it to end; SDL's rule for locking a surface, and a standard
+// output that carries bytes as they are.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <initializer_list>
+
 #include "platform.h"
 
 namespace raydemo {
+
+namespace {
+
+volatile std::sig_atomic_t quit_signal = 0;
+
+extern "C" void on_quit_signal(int /*signal*/) { quit_signal = 1; }
+
+} // namespace
+
+// A program started with a standard descriptor closed hands its number to the next file it opens:
+// to the X connection, say, into which the sound library's complaints on standard error would then
+// go, and the server's answers never come. So each one closed is opened on /dev/null, the lowest
+// free number being the one taken.
+void prepare_process() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) open("/dev/null", fd ? O_WRONLY : O_RDONLY);
+    }
+    // An interrupt or a termination signal is a quit request. SDL makes one of them itself, but
+    // only of a signal that it finds unhandled as it starts: its terminal driver, libcaca, starts
+    // after it and takes them for ncurses, which ends the program with status 1. A signal that the
+    // process was started to ignore stays ignored.
+    struct sigaction action = {};
+    action.sa_handler = on_quit_signal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGINT, SIGTERM}) {
+        struct sigaction current;
+        if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+            sigaction(signal, &action, nullptr);
+    }
+}
+
+bool quit_signalled() { return quit_signal != 0; }
 
 bool must_lock(SDL_Surface* surface) { return SDL_MUSTLOCK(surface); }
 

@@ -13,6 +13,14 @@ struct PROGRAM;
 // Readies the process, before SDL starts.
 void prepare_process();
 
+// Whether the system has asked the program to end, as an interrupt or a termination signal does
+// on a POSIX system: a quit request, like SDL's own.
+bool quit_signalled();
+
+// Makes the program end at once when its display goes away under it, saying so in one line on
+// standard error, with status 1: called once SDL's video has started.
+void end_when_display_lost();
+
 // How many cores this process may keep busy: at least 1.
 int usable_cores();
 

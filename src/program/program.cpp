@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "audio.h"
 #include "platform.h"
@@ -17,6 +18,18 @@ bool is_quit_request(const SDL_Event& event) {
            (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE);
 }
 
+// Says why there is no picture: where the X display named is the trouble, which one.
+void say_video_failed(const std::string& what) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const char* display = std::getenv("DISPLAY");
+    if (display && *display && driver && std::string(driver) == "x11")
+        std::fprintf(stderr,
+                     "demo: %s: cannot open the display %s (%s); is its X server running?\n",
+                     what.c_str(), display, SDL_GetError());
+    else
+        std::fprintf(stderr, "demo: %s: %s\n", what.c_str(), SDL_GetError());
+}
+
 } // namespace
 
 bool run_frame_loop_once(PROGRAM* program) {
@@ -24,6 +37,7 @@ bool run_frame_loop_once(PROGRAM* program) {
     while (SDL_PollEvent(&event)) {
         if (is_quit_request(event)) program->quit = 1;
     }
+    if (quit_signalled()) program->quit = 1;
     draw_next_frame(program->renderer, &program->demo, program->screen);
     SDL_Flip(program->screen);
     ++program->frames;
@@ -31,20 +45,31 @@ bool run_frame_loop_once(PROGRAM* program) {
 }
 
 bool start_program(PROGRAM* program) {
+    // Some SDLs fail to start both when only the audio fails, and the picture needs only the video.
+    // Why there is no sound is said once the window is open: the reason given may be the video's.
+    std::string audio_failure;
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0) {
-        std::fprintf(stderr, "demo: cannot start SDL video and audio: %s\n", SDL_GetError());
-        return false;
+        audio_failure = SDL_GetError();
+        SDL_Quit();
+        if (SDL_Init(SDL_INIT_VIDEO) < 0) {
+            say_video_failed("cannot start SDL video");
+            return false;
+        }
     }
     std::atexit(SDL_Quit);
+    // From here on: the window may be shown while SDL_SetVideoMode is still at work.
+    end_when_display_lost();
     init_audio();
     *program = {};
     program->screen =
         SDL_SetVideoMode(kScreenWidth, kScreenHeight, 32, SDL_HWSURFACE | SDL_DOUBLEBUF);
     if (!program->screen) {
-        std::fprintf(stderr, "demo: cannot open a %dx%d window: %s\n", kScreenWidth, kScreenHeight,
-                     SDL_GetError());
+        say_video_failed("cannot open a " + std::to_string(kScreenWidth) + "x" +
+                         std::to_string(kScreenHeight) + " window");
         return false;
     }
+    if (!audio_failure.empty())
+        std::fprintf(stderr, "demo: no sound: cannot start SDL audio: %s\n", audio_failure.c_str());
     program->demo = start_demo();
     program->renderer = create_fast_renderer(usable_cores());
     if (!program->renderer) {

@@ -11,4 +11,10 @@ bool must_lock(SDL_Surface* /*surface*/) { return true; }
 // Nothing on the web writes bytes to standard output, which node and the browser only print.
 void set_binary_standard_output() {}
 
+// The page is the display: it goes away with the program.
+void end_when_display_lost() {}
+
+// A page ends when it is closed, with the program.
+bool quit_signalled() { return false; }
+
 } // namespace raydemo

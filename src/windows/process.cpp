@@ -8,8 +8,7 @@ namespace raydemo {
 // On a POSIX system a standard descriptor left closed hands its number to the next file opened,
 // which this opens on /dev/null first. Windows hands out handles of its own instead, and a GUI
 // program that has no standard error writes its complaints nowhere, so nothing is done. Nor is
-// anything done about signals: Windows asks a GUI program to end by closing its window, which SDL
-// turns into a quit request, as it does Ctrl-C and a kill elsewhere.
+// anything done about signals (quit_signalled, system.cpp).
 void prepare_process() {}
 
 void run_frame_loop(PROGRAM* program) {

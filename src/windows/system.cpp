@@ -14,4 +14,10 @@ bool must_lock(SDL_Surface* surface) { return SDL_MUSTLOCK(surface); }
 // In text mode every byte 0x0A of a raw frame would go out as 0x0D 0x0A.
 void set_binary_standard_output() { _setmode(_fileno(stdout), _O_BINARY); }
 
+// A window on Windows has no display server that could go away under it.
+void end_when_display_lost() {}
+
+// Windows asks a GUI program to end by closing its window, which SDL turns into a quit request.
+bool quit_signalled() { return false; }
+
 } // namespace raydemo

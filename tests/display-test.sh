@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The demo when its display goes away, or was never there, on the SDL 1.2 that the environment
+# loads: the X server killed under the raw program and under the demo command (tools/start-demo.sh)
+# ends each soon after, with status 1 and a line saying that the display was lost; and the demo
+# command on a display where no server answers ends at once, with status 1 and one line naming it.
+# Each case runs a few times: a program that hangs as the server goes did so in one run of three.
+# usage: display-test.sh DEMO START_DEMO
+set -u
+demo=$1 start=$2
+work=$(mktemp -d)
+server= program=
+trap '[ -n "$program" ] && kill -9 "$program" 2>/dev/null
+      [ -n "$server" ] && kill -9 "$server" 2>/dev/null
+      rm -rf "$work"' EXIT
+# shellcheck source=tests/checks.sh
+source "$(dirname "$0")/checks.sh"
+
+# Polls for up to `tenths` tenths of a second for the command to succeed.
+poll() { # tenths, command...
+    local tenths=$1
+    shift
+    for _ in $(seq "$tenths"); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+has_window() { DISPLAY=$display xdotool search --onlyvisible --pid "$program" >/dev/null 2>&1; }
+has_ended() { ! kill -0 "$program" 2>/dev/null; }
+is_up() { [ -s "$work/display" ]; }
+
+# Starts the program on a new Xvfb, waits for its window, kills the server and says how it ended.
+lost_display() { # command...
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset 3>"$work/display" >/dev/null 2>&1 &
+    server=$!
+    poll 300 is_up || { echo "Xvfb did not start in 30 seconds"; return 1; }
+    display=:$(cat "$work/display")
+    DISPLAY=$display SDL_AUDIODRIVER=dummy "$@" >/dev/null 2>"$work/err" &
+    program=$!
+    poll 300 has_window || { echo "no window in 30 seconds: $(head -c 300 "$work/err")"; return 1; }
+    kill "$server"
+    wait "$server" 2>/dev/null
+    server=
+    if ! poll 200 has_ended; then
+        echo "still running 20 seconds after its display went"
+        return 1
+    fi
+    wait "$program"
+    local status=$?
+    program=
+    rm -f "$work/display"
+    [ "$status" -ne 0 ] || { echo "status 0"; return 1; }
+    tail -n 1 "$work/err" | grep -q "^demo: lost the display $display: " ||
+        { echo "status $status, standard error: $(cat "$work/err")"; return 1; }
+}
+
+for run in 1 2 3; do
+    check "run $run: the raw program ends when its X server is killed" lost_display "$demo"
+    check "run $run: the demo command ends when its X server is killed" \
+        lost_display bash "$start" "$demo"
+done
+
+# A display number that no server has, nor has had a lock or socket for.
+free=99
+while [ -e "/tmp/.X$free-lock" ] || [ -e "/tmp/.X11-unix/X$free" ]; do free=$((free + 1)); done
+no_server() {
+    env -u WAYLAND_DISPLAY DISPLAY=":$free" SDL_AUDIODRIVER=dummy timeout 60 \
+        bash "$start" "$demo" </dev/null >/dev/null 2>"$work/err"
+    local status=$?
+    [ "$status" -eq 1 ] && [ "$(wc -l <"$work/err")" -eq 1 ] &&
+        grep -q "cannot open the display :$free " "$work/err" ||
+        { echo "status $status, standard error: $(cat "$work/err")"; return 1; }
+}
+check "the demo command on a display with no server says so and ends with status 1" no_server
+
+echo "display: $failures failed"
+[ "$failures" -eq 0 ]
