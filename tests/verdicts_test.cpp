@@ -204,6 +204,14 @@ void Verdicts_RootsSaidUsableOrUnusableAreSo() {
         bs.push_back(b);
         qs.push_back(q);
     }
+    for (int n = 0; n < 1000000; ++n) {
+        // Across the bounds of the verdict of no usable root, two decades either side of each:
+        // b from 1e-3 to 1e5 and -4 q from 1e-14 b to 1e-10 b, where the larger root may be above
+        // the threshold by the rounding of s alone. A bound made looser shows here.
+        const double b = std::pow(10.0, 8 * unit(random) - 3);
+        bs.push_back(b);
+        qs.push_back(-0.25e-12 * b * std::pow(10.0, 4 * unit(random) - 2));
+    }
     while (bs.size() % kLaneCount)
         bs.push_back(1), qs.push_back(1);
     int usable_said = 0, unusable_said = 0;
@@ -227,9 +235,57 @@ void Verdicts_RootsSaidUsableOrUnusableAreSo() {
     EXPECT_GT(unusable_said, 10000);
 }
 
+void Verdicts_RootVerdictsTurnAtTheirBounds() {
+    // Each bound of each verdict, met exactly and crossed by one ulp, with the verdict that must
+    // be given there, and which the definition must bear out where it is sure.
+    const double t = kRootThreshold, below = -2 * t;
+    const double beyond_below = std::nextafter(below, -INFINITY);
+    const double tiny = std::nextafter(0.0, 1.0), under_1e3 = std::nextafter(1e3, 0.0);
+    // -4 q at the bound 1e-12 b, and q just inside it, for b = 1 and b = 999.
+    const double q_at_1 = -0.25e-12, q_inside_1 = std::nextafter(q_at_1, 0.0);
+    const double q_at_999 = -0.25e-12 * 999, q_inside_999 = std::nextafter(q_at_999, 0.0);
+    const struct {
+        double b, q;
+        bool usable, unusable; // the verdicts wanted
+    } cases[] = {
+        {below, -1, false, false},        // b < -2 threshold: met
+        {beyond_below, -1, true, false},  // and crossed
+        {-1, -1, true, false},            // well inside
+        {0.0, 1.0, false, false},         // 0 < b: met
+        {-0.0, 1.0, false, false},        // from below
+        {tiny, 1.0, false, true},         // crossed
+        {1e3, 0.0, false, false},         // b < 1000: met
+        {under_1e3, 0.0, false, true},    // crossed
+        {1, q_at_1, false, false},        // 4 q > -1e-12 b: met
+        {1, q_inside_1, false, true},     // crossed
+        {999, q_at_999, false, false},    // met, where b is near its bound
+        {999, q_inside_999, false, true}, // crossed
+        {1, 1e300, false, true},          // well inside
+        {double(NAN), 0, false, false},   // NaN: neither
+        {1, double(NAN), false, false},   //
+    };
+    const unsigned every_lane = (1u << kLaneCount) - 1;
+    for (const auto& edge : cases) {
+        SCOPED_TRACE(testing::Message() << "b " << edge.b << " q " << edge.q);
+        const unsigned usable = lane_bits(surely_usable(broadcast(edge.b)));
+        const unsigned unusable = lane_bits(surely_unusable(broadcast(edge.b), broadcast(edge.q)));
+        EXPECT_EQ(edge.usable ? every_lane : 0u, usable);
+        EXPECT_EQ(edge.unusable ? every_lane : 0u, unusable);
+        if (crosses_sphere(discriminant(edge.b, edge.q))) {
+            if (edge.usable) {
+                EXPECT_TRUE(usable_root(edge.b, edge.q));
+            }
+            if (edge.unusable) {
+                EXPECT_FALSE(usable_root(edge.b, edge.q));
+            }
+        }
+    }
+}
+
 } // namespace raydemo::RAYDEMO_TARGET
 RAYDEMO_TARGET_END
 
 RAYDEMO_TARGET_TEST(Verdicts, RaysSaidToMissASphereMissIt)
 RAYDEMO_TARGET_TEST(Verdicts, RunsSaidToMissASphereMissIt)
 RAYDEMO_TARGET_TEST(Verdicts, RootsSaidUsableOrUnusableAreSo)
+RAYDEMO_TARGET_TEST(Verdicts, RootVerdictsTurnAtTheirBounds)
