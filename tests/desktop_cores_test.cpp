@@ -2,10 +2,13 @@
 // whatever the files hold: the kernel writes none of the hostile values here, but a broken or
 // hostile mount can.
 #include <gtest/gtest.h>
+#include <sched.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "cores.h"
 #include "platform.h"
@@ -90,6 +93,29 @@ TEST(UsableCores, ControlGroupsOfAnyShape) {
     for (const CASE& c : cases)
         EXPECT_EQ(c.cpus, cpus_of_cgroups(c.proc_self_cgroup, mounts.path))
             << '"' << c.proc_self_cgroup << '"';
+}
+
+TEST(UsableCores, FollowTheAffinity) {
+    // The process's own mask, set here to one core and then two of those it may use, and put
+    // back: the count is the mask's, or less where a quota allows less.
+    cpu_set_t own;
+    ASSERT_EQ(0, sched_getaffinity(0, sizeof own, &own));
+    const int all = usable_cores();
+    ASSERT_GE(all, 1);
+    std::vector<int> cpus;
+    for (int cpu = 0; cpu < CPU_SETSIZE && cpus.size() < 2; ++cpu)
+        if (CPU_ISSET(cpu, &own)) cpus.push_back(cpu);
+    for (size_t count = 1; count <= cpus.size(); ++count) {
+        cpu_set_t some;
+        CPU_ZERO(&some);
+        for (size_t k = 0; k < count; ++k)
+            CPU_SET(cpus[k], &some);
+        ASSERT_EQ(0, sched_setaffinity(0, sizeof some, &some));
+        const int usable = usable_cores();
+        ASSERT_EQ(0, sched_setaffinity(0, sizeof own, &own));
+        EXPECT_EQ(std::min<int>(int(count), all), usable) << count << " cores in the mask";
+    }
+    if (cpus.size() < 2) std::printf("only one core to set the mask to\n");
 }
 
 } // namespace raydemo
