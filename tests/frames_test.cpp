@@ -209,8 +209,14 @@ class FRAMES_OF_VARIANT : public testing::TestWithParam<int> {
         if (!runs_here(*variant_))
             GTEST_SKIP() << variant_->name << " does not run on this processor";
         for (int threads = 1; threads <= 3; ++threads)
-            renderers_.emplace_back(create_fast_renderer_for(threads, *variant_));
+            renderers_.emplace_back(fixed(create_fast_renderer_for(threads, *variant_), threads));
         std::printf("%s on 1, 2 and 3 threads\n", variant_->name);
+    }
+
+    // Each renderer draws with the threads it was made for, whatever it would choose.
+    static FAST_RENDERER* fixed(FAST_RENDERER* renderer, int threads) {
+        if (renderer) set_renderer_threads(renderer, threads);
+        return renderer;
     }
 
     // Draws `frames` frames of `start` with the per-pixel path and with every renderer, each from
@@ -224,12 +230,15 @@ class FRAMES_OF_VARIANT : public testing::TestWithParam<int> {
             fill_unwritten(expected.get());
             render_frame_reference(&reference, expected.get());
             for (RENDERER& renderer : renderers_) {
+                if (!thread_counts_.empty())
+                    set_renderer_threads(renderer.get(),
+                                         thread_counts_[frame % thread_counts_.size()]);
                 DEMO_STATE fast_run = before;
                 fill_unwritten(fast.get());
                 render_frame(renderer.get(), &fast_run, fast.get());
                 ASSERT_EQ("", first_difference(expected.get(), fast.get()))
                     << "frame " << frame << " of the run, " << variant_->name << " on "
-                    << renderer_threads(renderer.get()) << " threads";
+                    << renderer_active_threads(renderer.get()) << " threads";
                 ASSERT_EQ(0, std::memcmp(&reference.camera_ray, &fast_run.camera_ray, sizeof(RAY)))
                     << "the camera ray left by frame " << frame;
                 ASSERT_EQ(variant_, renderer_chained_by(renderer.get()));
@@ -240,6 +249,7 @@ class FRAMES_OF_VARIANT : public testing::TestWithParam<int> {
 
     const FAST_KERNELS* variant_ = nullptr;
     std::vector<RENDERER> renderers_;
+    std::vector<int> thread_counts_; // where not empty, frame k's count for every renderer
 };
 
 TEST_P(FRAMES_OF_VARIANT, AWholeCycleAndOneFrameMore) {
@@ -265,7 +275,8 @@ TEST_P(FRAMES_OF_VARIANT, MissedHandoversAreRedoneExactly) {
         {0, 1}, {1, 0}, {2, -1}, {7, 3}, {8, -4}, {15, 0}, {16, 2}, {41, 1}, {kSegments - 1, 0}};
     renderers_.clear();
     for (int threads = 1; threads <= 3; ++threads)
-        renderers_.emplace_back(create_spoiling_renderer(threads, *variant_, spoiled));
+        renderers_.emplace_back(
+            fixed(create_spoiling_renderer(threads, *variant_, spoiled), threads));
     // The first frame chains and redoes them; the next two enter with the same z and draw from
     // the chain it kept, redone segments and all.
     expect_same_frames(steady_state(), 3);
@@ -281,11 +292,34 @@ TEST_P(FRAMES_OF_VARIANT, MissedHandoversAreRedoneExactly) {
     // A chain that no guess can meet: a ray whose z is 0 keeps it at 0, so every segment after the
     // first misses.
     renderers_.clear();
-    renderers_.emplace_back(create_fast_renderer_for(2, *variant_));
+    renderers_.emplace_back(fixed(create_fast_renderer_for(2, *variant_), 2));
     DEMO_STATE demo = steady_state();
     demo.camera_ray.dz = 0;
     expect_same_frames(demo, 1);
     EXPECT_EQ(kSegments - 1, renderer_handovers_missed(renderers_[0].get()));
+}
+
+TEST_P(FRAMES_OF_VARIANT, ThreadCountsThatChangeFromFrameToFrame) {
+    // Rows change hands as the count changes, and the chain kept by one count is drawn from by
+    // another: the frames stay the same.
+    renderers_.clear();
+    renderers_.emplace_back(create_fast_renderer_for(3, *variant_));
+    thread_counts_ = {3, 1, 2, 3, 3, 1, 1, 2, 2, 3};
+    DEMO_STATE demo = start_demo();
+    advance_frame(&demo);
+    expect_same_frames(demo, 20);
+}
+
+TEST_P(FRAMES_OF_VARIANT, HelpersThatAreSlowToWake) {
+    // The caller takes the work of helpers that have lost their cores, and waits for the rows they
+    // hold before it ends the frame: every row of every frame is drawn, a chaining frame and
+    // frames that draw from the kept chain.
+    renderers_.clear();
+    for (int threads = 2; threads <= 3; ++threads)
+        renderers_.emplace_back(create_delaying_renderer(threads, *variant_));
+    DEMO_STATE demo = start_demo();
+    advance_frame(&demo);
+    expect_same_frames(demo, 4);
 }
 
 TEST_P(FRAMES_OF_VARIANT, ScenesAtTheEdges) {

@@ -1,7 +1,10 @@
 #include "probe.h"
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <memory>
+#include <thread>
 
 #include "renderer.h"
 
@@ -40,9 +43,39 @@ void chain_and_spoil(CHAINED_ROWS* rows, int batch, int warm_up, double frame_dz
     }
 }
 
+// What create_delaying_renderer set: the variant, the thread that draws the frames, and how many
+// rows the helpers have started on.
+struct DELAYING {
+    const FAST_KERNELS* variant = nullptr;
+    std::thread::id caller;
+    std::atomic<long> helper_starts{0};
+    FAST_KERNELS kernels = {};
+};
+DELAYING delaying;
+
+void shade_slowly(const FRAME_SHADING& shading, const CHAINED_ROWS& chained, FRAME_TARGET target,
+                  int first, int end) {
+    if (std::this_thread::get_id() != delaying.caller) {
+        delaying.helper_starts.fetch_add(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    } else if (first == 0) {
+        // Raster row 0 is the caller's first of every frame; a second is long enough for a helper
+        // to start on a machine of any load.
+        const long before = delaying.helper_starts.load();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (delaying.helper_starts.load() == before && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    delaying.variant->shade_rows(shading, chained, target, first, end);
+}
+
 } // namespace
 
 int renderer_threads(const FAST_RENDERER* r) { return r->threads; }
+
+int renderer_active_threads(const FAST_RENDERER* r) { return r->active; }
+
+void set_renderer_threads(FAST_RENDERER* r, int threads) { r->fixed_threads = threads; }
 
 const FAST_KERNELS* renderer_chained_by(const FAST_RENDERER* r) {
     const FAST_KERNELS* first = r->ends.chained_by[0];
@@ -62,6 +95,16 @@ FAST_RENDERER* create_spoiling_renderer(int threads, const FAST_KERNELS& variant
     spoiling.kernels = variant;
     spoiling.kernels.chain_segment_batch = chain_and_spoil;
     return create_fast_renderer_for(threads, spoiling.kernels);
+}
+
+FAST_RENDERER* create_delaying_renderer(int threads, const FAST_KERNELS& variant) {
+    delaying.variant = &variant;
+    delaying.caller = std::this_thread::get_id();
+    delaying.kernels = variant;
+    delaying.kernels.shade_rows = shade_slowly;
+    FAST_RENDERER* renderer = create_fast_renderer_for(threads, delaying.kernels);
+    if (renderer) set_renderer_threads(renderer, threads);
+    return renderer;
 }
 
 void run_direction_chain(DEMO_STATE* demo) {

@@ -11,8 +11,13 @@
 
 namespace raydemo {
 
-// How many threads share its frames.
+// How many threads it started, and how many drew its last frame.
 int renderer_threads(const FAST_RENDERER* renderer);
+int renderer_active_threads(const FAST_RENDERER* renderer);
+
+// Draws every frame from now on with `threads` of its threads, or all it started where that is
+// fewer, in place of the count it would choose; 0 gives the choice back to it.
+void set_renderer_threads(FAST_RENDERER* renderer, int threads);
 
 // The variant whose code chained every batch of the last frame it drew; null if they differ.
 const FAST_KERNELS* renderer_chained_by(const FAST_RENDERER* renderer);
@@ -38,6 +43,12 @@ struct SPOILED_ENTRY {
 // The spoiled segments are shared by every such renderer: the last call's hold for all.
 FAST_RENDERER* create_spoiling_renderer(int threads, const FAST_KERNELS& variant,
                                         const std::vector<SPOILED_ENTRY>& spoiled);
+
+// A renderer whose helpers are slow, as if the system took their cores away: each sleeps a few
+// milliseconds before every rows it shades, while the caller, at its first rows of a frame, waits
+// until a helper has started some. So the caller takes the rest of the helpers' work and waits for
+// the rows they hold at the frame's end, on any machine and at any count of threads above one.
+FAST_RENDERER* create_delaying_renderer(int threads, const FAST_KERNELS& variant);
 
 // Only the chain of ray directions through the current frame, one pixel after another, as the
 // per-pixel path computes it, into windows of chained rows as the renderer's. Leaves the camera

@@ -31,20 +31,38 @@ static_assert(8 * kSegmentRows % kChunkRows == 0, "a batch is shaded in whole ch
 // the demo asks for as many threads as it has usable cores.
 int most_threads(const FAST_KERNELS& kernels) { return kSegments / kernels.segments_per_batch; }
 
-// How long a helper keeps looking for the next frame, once the last one is done, before it sleeps:
-// waking a sleeping thread takes tens of microseconds, a sizeable part of a frame. While a frame is
-// still being drawn, a helper with nothing left of it looks on without a limit: the next frame
-// comes soon after. It spins as wait_until does, without pausing.
-constexpr auto kSpinBeforeSleep = std::chrono::microseconds(100);
+// How long a thread that waits for others keeps looking before it sleeps: waking a sleeping
+// thread takes tens of microseconds, a sizeable part of a frame. A helper looks for the next frame
+// that long only where the last two frames came closer together than that, as when frames are
+// drawn back to back; frames paced by a display find it asleep, at no cost. The spinning does not
+// pause: on the AVX-512 machines measured, a core that had waited in pause instructions drew its
+// next rows at half speed for some twenty microseconds, a fifth of a frame.
+constexpr auto kSpinBeforeSleep = std::chrono::microseconds(50);
+using CLOCK = std::chrono::steady_clock;
 
-// Waits for another thread: spinning, since the wait is usually short, then giving the core away
-// in case the other thread needs it. The spinning does not pause: on the AVX-512 machines measured,
-// a core that had waited in pause instructions drew its next rows at half speed for some twenty
-// microseconds, a fifth of a frame.
+// Looks, without a limit, for what another thread of the frame is sure to do soon: chain a batch
+// that it holds. Gives the core away now and then, in case that thread needs it.
 template <class Done> void wait_until(Done done) {
     for (int spin = 0; !done(); ++spin) {
         if (spin >= 4096) std::this_thread::yield();
     }
+}
+
+// Looks for `done` for up to `spin`, and reports whether it came.
+template <class Done> bool spin_for(CLOCK::duration spin, Done done) {
+    const CLOCK::time_point until = CLOCK::now() + spin;
+    for (int look = 1;; ++look) {
+        if (done()) return true;
+        if (look % 64 == 0 && CLOCK::now() > until) return false;
+    }
+}
+
+// Wakes the caller if it sleeps until the helpers are done with the frame; a helper calls it
+// after each change that the caller waits for.
+void tell_caller(FAST_RENDERER* r) {
+    if (!r->caller_sleeps.load()) return;
+    std::lock_guard<std::mutex> lock(r->end_mutex);
+    r->frame_end.notify_one();
 }
 
 // Shades the chunks of a batch that no thread has taken yet; returns how many.
@@ -75,7 +93,7 @@ int batch_choice(int index, int threads, int batches, int k) {
 void work_on_frame(FAST_RENDERER* r, int index) {
     int shaded = 0;
     for (int k = 0; k < r->batches; ++k) {
-        const int batch = batch_choice(index, r->threads, r->batches, k);
+        const int batch = batch_choice(index, r->active, r->batches, k);
         BATCH_STATE& state = r->batch[batch];
         if (state.taken.exchange(r->frame, std::memory_order_acq_rel) == r->frame) continue;
         if (r->chains) {
@@ -96,39 +114,61 @@ void work_on_frame(FAST_RENDERER* r, int index) {
     }
     // Once, not for every chunk: a count that every thread adds to is a cache line that the cores
     // take from each other, and each addition waits for the rows' stores before it.
-    r->chunks_done.fetch_add(shaded, std::memory_order_release);
+    r->chunks_done.fetch_add(shaded);
+    if (index > 0) tell_caller(r);
 }
 
-// Waits for a frame other than `seen`; returns it, or -1 when the renderer is stopping.
-long next_frame(FAST_RENDERER* r, long seen) {
-    std::chrono::steady_clock::time_point sleep_at;
-    bool seen_closed = false;
-    for (int spin = 0;; ++spin) {
-        if (r->stopping.load(std::memory_order_acquire)) return -1;
-        long published = r->published.load(std::memory_order_acquire);
-        if (published != seen) return published;
-        if (!seen_closed && r->open_frame.load(std::memory_order_relaxed) != seen) {
-            seen_closed = true;
-            sleep_at = std::chrono::steady_clock::now() + kSpinBeforeSleep;
-        }
-        if (seen_closed && spin % 64 == 0 && std::chrono::steady_clock::now() > sleep_at) break;
+// Waits for a frame other than `seen` to be offered to helper `index`; returns it, or -1 when the
+// renderer is stopping. A helper says that it sleeps before it looks a last time, and the caller
+// offers a frame before it looks whether the helper sleeps: so one of them sees the other.
+long next_frame(FAST_RENDERER* r, int index, long seen) {
+    HELPER& me = r->helper_slots[index - 1];
+    auto offered = [&] { return r->stopping.load() || me.offered.load() != seen; };
+    const bool close_together = r->gap_ns.load(std::memory_order_relaxed) <
+                                std::chrono::nanoseconds(kSpinBeforeSleep).count();
+    if (!close_together || !spin_for(kSpinBeforeSleep, offered)) {
+        std::unique_lock<std::mutex> lock(me.mutex);
+        me.sleeps.store(true);
+        me.wake.wait(lock, offered);
+        me.sleeps.store(false);
     }
-    std::unique_lock<std::mutex> lock(r->mutex);
-    r->wake.wait(lock, [&] { return r->stopping.load() || r->published.load() != seen; });
-    return r->stopping.load() ? -1 : r->published.load();
+    return r->stopping.load() ? -1 : me.offered.load();
+}
+
+// The caller's wait for the helpers: short, unless one of them has lost its core.
+template <class Done> void wait_for_helpers(FAST_RENDERER* r, Done done) {
+    if (spin_for(kSpinBeforeSleep, done)) return;
+    std::unique_lock<std::mutex> lock(r->end_mutex);
+    r->caller_sleeps.store(true);
+    r->frame_end.wait(lock, done);
+    r->caller_sleeps.store(false);
 }
 
 void helper_loop(FAST_RENDERER* r, int index) {
-    for (long frame = 0; (frame = next_frame(r, frame)) >= 0;) {
+    for (long frame = 0; (frame = next_frame(r, index, frame)) >= 0;) {
         r->working.fetch_add(1);
         if (r->open_frame.load() == frame) work_on_frame(r, index);
-        r->working.fetch_sub(1, std::memory_order_release);
+        r->working.fetch_sub(1);
+        tell_caller(r);
+    }
+}
+
+// Offers the frame to the helpers that draw it, waking those that sleep.
+void offer_frame(FAST_RENDERER* r) {
+    for (int index = 1; index < r->active; ++index) {
+        HELPER& helper = r->helper_slots[index - 1];
+        helper.offered.store(r->frame);
+        if (!helper.sleeps.load()) continue;
+        std::lock_guard<std::mutex> lock(helper.mutex);
+        helper.wake.notify_one();
     }
 }
 
 // Starts helpers until there are `threads` threads in all or one cannot be started, for want of
 // memory for its stack or of the system's leave.
 void start_helpers(FAST_RENDERER* r, int threads) {
+    r->helper_slots.reset(new (std::nothrow) HELPER[threads - 1]);
+    if (!r->helper_slots) return;
     try {
         r->helpers.reserve(threads - 1);
         while (r->threads < threads) {
@@ -163,6 +203,7 @@ FAST_RENDERER* create_fast_renderer_for(int threads, const FAST_KERNELS& kernels
     }
     std::fill(std::begin(r->warm_up), std::end(r->warm_up), kFirstWarmUp);
     start_helpers(r, std::clamp(threads, 1, most_threads(kernels)));
+    r->choice = thread_choice_for(r->threads);
     return r;
 }
 
@@ -172,17 +213,19 @@ FAST_RENDERER* create_fast_renderer(int threads) {
 
 void destroy_fast_renderer(FAST_RENDERER* r) {
     if (!r) return;
-    {
-        std::lock_guard<std::mutex> lock(r->mutex);
-        r->stopping.store(true);
+    r->stopping.store(true);
+    for (size_t k = 0; k < r->helpers.size(); ++k) {
+        std::lock_guard<std::mutex> lock(r->helper_slots[k].mutex);
+        r->helper_slots[k].wake.notify_one();
     }
-    r->wake.notify_all();
     for (std::thread& helper : r->helpers)
         helper.join();
     delete r;
 }
 
 void render_frame_fast(FAST_RENDERER* r, DEMO_STATE* demo, FRAME_TARGET target) {
+    const CLOCK::time_point start = CLOCK::now();
+    if (r->frame > 0) r->gap_ns.store((start - r->last_end).count(), std::memory_order_relaxed);
     if (r->frame == 0 || !(r->strips->format == target.format))
         make_pattern_strips(target.format, r->strips.get());
     r->shading = make_frame_shading(*demo, target.format);
@@ -190,6 +233,8 @@ void render_frame_fast(FAST_RENDERER* r, DEMO_STATE* demo, FRAME_TARGET target) 
     r->target = target;
     r->frame_dz = demo->camera_ray.dz;
     r->chains = r->frames_chained == 0 || !same_bits(r->frame_dz, r->kept_entry_dz);
+    r->active = r->fixed_threads ? std::min(r->fixed_threads, r->threads)
+                                 : threads_for_next_frame(r->choice);
     ++r->frame;
     for (int batch = 0; batch < r->batches; ++batch) {
         r->batch[batch].next_chunk.store(0, std::memory_order_relaxed);
@@ -197,23 +242,23 @@ void render_frame_fast(FAST_RENDERER* r, DEMO_STATE* demo, FRAME_TARGET target) 
     }
     r->chunks_done.store(0, std::memory_order_relaxed);
     r->open_frame.store(r->frame);
-    if (!r->helpers.empty()) {
-        {
-            std::lock_guard<std::mutex> lock(r->mutex);
-            r->published.store(r->frame, std::memory_order_release);
-        }
-        r->wake.notify_all();
-    }
+    offer_frame(r);
     work_on_frame(r, 0);
-    wait_until([&] { return r->chunks_done.load(std::memory_order_acquire) == kChunks; });
+    wait_for_helpers(r, [&] { return r->chunks_done.load() == kChunks; });
     r->open_frame.store(0);
-    wait_until([&] { return r->working.load() == 0; }); // with the store above, as in helper_loop
+    wait_for_helpers(r, [&] { return r->working.load() == 0; }); // as in helper_loop
     if (r->chains) {
         ++r->frames_chained;
         r->kept_exit_dz = check_handovers(r);
         r->kept_entry_dz = r->frame_dz;
     }
     finish_camera(demo, r->last_length, r->kept_exit_dz);
+    r->last_end = CLOCK::now();
+    // Frames that chain take longer whatever the count: only those that draw from the kept chain
+    // are held against each other.
+    if (!r->chains && !r->fixed_threads)
+        frame_drawn(&r->choice,
+                    std::chrono::duration<double, std::milli>(r->last_end - start).count());
 }
 
 } // namespace raydemo

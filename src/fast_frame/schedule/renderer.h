@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "fast_frame.h"
 #include "frame_shading.h"
 #include "kernels.h"
+#include "thread_choice.h"
 
 namespace raydemo {
 
@@ -23,6 +25,14 @@ namespace raydemo {
 // the 80. A batch whose segment missed starts twice as far ahead from the next frame on.
 constexpr int kFirstWarmUp = 64;
 constexpr int kLongestWarmUp = kSegmentRows * kScreenWidth;
+
+// Where a helper sleeps between frames: it is woken when a frame is offered to it.
+struct alignas(64) HELPER {
+    std::atomic<long> offered{0}; // the latest frame offered to it
+    std::atomic<bool> sleeps{false};
+    std::mutex mutex;
+    std::condition_variable wake;
+};
 
 // How far the threads are with a batch in the frame being drawn.
 struct alignas(64) BATCH_STATE {
@@ -61,16 +71,25 @@ struct FAST_RENDERER {
     alignas(64) std::atomic<int> chunks_done{0};
     BATCH_STATE batch[kMostBatches];
 
-    int threads = 1; // the caller's and the helpers'
+    int threads = 1; // started: the caller's and the helpers'
+    int active = 1;  // those that draw the frame: the caller and the helpers up to active - 1
+    THREAD_CHOICE choice;
+    int fixed_threads = 0;                  // set by a test hook: every frame drawn with this many
+    std::unique_ptr<HELPER[]> helper_slots; // helper k's at k - 1
     std::vector<std::thread> helpers;
-    std::mutex mutex;
-    std::condition_variable wake;
-    std::atomic<long> published{0}; // the latest frame offered to the helpers
     // A helper joins a frame only while it is open, and counts itself as working while it is in
     // it: once the frame is closed and no helper works, none can touch it any more.
     alignas(64) std::atomic<long> open_frame{0};
     std::atomic<int> working{0};
     std::atomic<bool> stopping{false};
+    // How long the caller was away between its last two frames, which tells a helper whether the
+    // next frame is worth waiting for awake.
+    std::atomic<long long> gap_ns{0};
+    std::chrono::steady_clock::time_point last_end;
+    // Where the caller sleeps while the helpers finish a frame, should they be slow to.
+    std::mutex end_mutex;
+    std::condition_variable frame_end;
+    std::atomic<bool> caller_sleeps{false};
 };
 
 inline bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }

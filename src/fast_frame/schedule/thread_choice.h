@@ -1,0 +1,58 @@
+// How many of its threads the renderer draws a frame with: the count whose frames it has found the
+// fastest. More threads draw a frame faster on cores that are free, and slower on cores that other
+// work shares, or under a tight quota: a frame waits for its slowest thread, and a thread that the
+// system takes its core from holds up the frame for a time slice of milliseconds. So the renderer
+// times its frames, now and then draws a few with another count, and keeps the faster one, taking
+// fewer threads unless more are clearly faster. The choice changes who computes a row, never how.
+#pragma once
+
+namespace raydemo {
+
+// The counts chosen among: the most threads, then halving down to 1.
+constexpr int kMostThreadCounts = 10;
+constexpr int kRecentFrames = 16;
+
+struct THREAD_CHOICE {
+    int counts[kMostThreadCounts] = {1};
+    int choices = 1;
+    int current = 0; // the index of the count that frames are drawn with
+    // A frame's time on each count, in milliseconds: the current one's the mean of its last
+    // kRecentFrames, the others' their last trial's mean; 0 for a count never timed.
+    double typical_ms[kMostThreadCounts] = {};
+    double recent_ms[kRecentFrames] = {}; // the current count's, a ring
+    int recent = 0;            // how many it holds
+    // The trial of another count, and when the next one comes.
+    int trying = -1; // its index, or -1 between trials
+    int trial_frames = 0;
+    double trial_ms = 0;
+    int frames_to_trial = 0;
+    int trial_interval = 0;
+    bool try_more_next = false;
+    // The current count's time when it was last chosen or kept: frames much slower than that
+    // bring the next trial forward, as when other work comes to the cores.
+    double kept_ms = 0;
+};
+
+// A trial draws this many frames, of which the first, whose rows are in other caches, is not
+// counted. Trials come after kFirstTrialInterval frames of the count chosen, and half as often
+// each time the count is kept, down to one in kLongestTrialInterval frames.
+constexpr int kTrialFrames = 5;
+constexpr int kFirstTrialInterval = 16;
+constexpr int kLongestTrialInterval = 512;
+
+// More threads must be this much faster to be taken; fewer, no more than this much slower.
+constexpr double kMoreThreadsGain = 0.95, kFewerThreadsLoss = 1.05;
+// Frames this much slower than when their count was kept call for a trial at once: the mean of
+// kRecentFrames of them, so that a stall now and then does not.
+constexpr double kSlowerAtOnce = 1.5;
+
+// The choice for a renderer that has `most` threads, which starts with all of them.
+THREAD_CHOICE thread_choice_for(int most);
+
+// The count to draw the next frame with.
+int threads_for_next_frame(const THREAD_CHOICE& choice);
+
+// Takes the time of a frame drawn with that count into the choice.
+void frame_drawn(THREAD_CHOICE* choice, double ms);
+
+} // namespace raydemo

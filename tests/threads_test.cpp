@@ -1,0 +1,121 @@
+// The renderer's threads: the count it chooses from the frames it times, driven by histories of
+// frame times instead of a clock; and its helpers, which end cleanly whatever they are doing.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "frame_support.h"
+#include "thread_choice.h"
+
+namespace raydemo {
+
+namespace {
+
+// What a frame takes, in milliseconds, on `threads` threads, as the `frame`-th of a run.
+using HISTORY = std::function<double(int threads, int frame)>;
+
+// Runs the choice of a renderer with `most` threads through `frames` frames of the history, and
+// returns the count each frame was drawn with.
+std::vector<int> counts_chosen(int most, int frames, const HISTORY& history) {
+    THREAD_CHOICE choice = thread_choice_for(most);
+    std::vector<int> counts;
+    for (int frame = 0; frame < frames; ++frame) {
+        const int threads = threads_for_next_frame(choice);
+        EXPECT_GE(threads, 1);
+        EXPECT_LE(threads, most);
+        counts.push_back(threads);
+        frame_drawn(&choice, history(threads, frame));
+    }
+    return counts;
+}
+
+// The share of frames in [first, end) drawn with `threads`.
+double share_of(const std::vector<int>& counts, int first, int end, int threads) {
+    int with = 0;
+    for (int frame = first; frame < end; ++frame)
+        with += counts[frame] == threads;
+    return double(with) / (end - first);
+}
+
+} // namespace
+
+TEST(ThreadChoice, CountsTheCountsItChoosesAmong) {
+    const struct {
+        int most;
+        std::vector<int> counts;
+    } cases[] = {{1, {1}}, {2, {2, 1}}, {3, {3, 1}}, {5, {5, 2, 1}}, {10, {10, 5, 2, 1}}};
+    for (const auto& c : cases) {
+        const THREAD_CHOICE choice = thread_choice_for(c.most);
+        EXPECT_EQ(std::vector<int>(choice.counts, choice.counts + choice.choices), c.counts);
+        EXPECT_EQ(c.most, threads_for_next_frame(choice)) << "it starts with every thread";
+    }
+}
+
+TEST(ThreadChoice, KeepsTheFastestCountForTheCoresItHas) {
+    // A frame of 0.2 ms on one free core; where other work shares the cores, threads beyond the
+    // first wait for time slices of milliseconds, every frame or now and then.
+    const struct {
+        const char* what;
+        int most;
+        HISTORY history;
+        int best; // the count that most frames must come to be drawn with
+    } cases[] = {
+        {"free cores: the more the faster", 5, [](int t, int) { return 0.2 / t; }, 5},
+        {"free cores, a little faster with more", 10, [](int t, int) { return 0.05 + 0.15 / t; },
+         10},
+        {"more threads no faster: the fewest", 5, [](int, int) { return 0.2; }, 1},
+        {"more threads at most 4 % faster: the fewest", 5,
+         [](int t, int) { return t == 1 ? 0.2 : 0.193; }, 1},
+        {"busy cores: every helper waits", 5, [](int t, int) { return 0.3 + 0.5 * (t - 1); }, 1},
+        {"busy cores: one frame of four waits 4 ms", 10,
+         [](int t, int f) { return t == 1 ? 0.3 : 0.05 + (f % 4 == 0 ? 4 : 0); }, 1},
+        {"a quota of 2 cores of 10", 10,
+         [](int t, int) { return 0.2 / std::min(t, 2) + (t > 2 ? 1.0 : 0); }, 2},
+        {"one core only", 1, [](int, int) { return 0.2; }, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<int> counts = counts_chosen(c.most, 6000, c.history);
+        EXPECT_GT(share_of(counts, 3000, 6000, c.best), 0.95);
+    }
+}
+
+TEST(ThreadChoice, FollowsLoadThatComesAndGoes) {
+    // Free cores for 4000 frames, then busy ones for 4000, then free again: it comes to one
+    // thread within a few hundred frames of the load, and back to five after it has gone.
+    const int most = 5;
+    auto history = [](int t, int f) {
+        const bool busy = f >= 4000 && f < 8000;
+        return busy ? 0.3 + 0.5 * (t - 1) : 0.2 / t;
+    };
+    const std::vector<int> counts = counts_chosen(most, 12000, history);
+    EXPECT_GT(share_of(counts, 2000, 4000, 5), 0.95);
+    EXPECT_GT(share_of(counts, 4300, 8000, 1), 0.95);
+    EXPECT_GT(share_of(counts, 10000, 12000, 5), 0.95);
+}
+
+TEST(Renderer, HelpersEndCleanlyWhateverTheyAreDoing) {
+    // Destroyed at once, before the helpers may have started; after a frame, while they may still
+    // be looking for the next; once they sleep; and while a slow helper is behind the others.
+    SURFACE surface = frame_surface();
+    const FAST_KERNELS& variant = chosen_variant();
+    for (int round = 0; round < 20; ++round) {
+        RENDERER untouched(create_fast_renderer_for(3, variant));
+        ASSERT_TRUE(untouched);
+    }
+    for (int round = 0; round < 20; ++round) {
+        RENDERER renderer(create_fast_renderer_for(3, variant));
+        DEMO_STATE demo = steady_state();
+        render_frame(renderer.get(), &demo, surface.get());
+        if (round % 2) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    for (int round = 0; round < 3; ++round) {
+        RENDERER slow(create_delaying_renderer(3, variant));
+        DEMO_STATE demo = steady_state();
+        render_frame(slow.get(), &demo, surface.get());
+    }
+}
+
+} // namespace raydemo
