@@ -13,7 +13,13 @@
 // The demo draws its frames back to back, so each path is timed over blocks of consecutive
 // frames, long enough for a core that sat idle through the other paths' blocks to come back to
 // speed; the paths take turns block by block, so that the machine's slow and fast moments fall
-// on all of them alike.
+// on all of them alike. Beside each frame's wall time, the CPU time the whole process took for it,
+// every thread's, and the 99th percentile of the frame times.
+//
+// What a person pays: with --paced HZ, the demo's loop asked for frames at that rate, as a
+// display's refresh asks for them, with its own threads and with one, and the share of a core the
+// process takes for each; with --busy K, K busy processes on each core it may use for all of it,
+// and the demo's loop with one thread pinned to one of those cores beside the rest.
 #include <SDL.h>
 
 #include <algorithm>
@@ -25,9 +31,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "divider.h"
+#include "load.h"
 #include "platform.h"
 #include "probe.h"
 #include "program.h"
@@ -38,12 +46,18 @@ namespace raydemo {
 namespace {
 
 constexpr int kBlockFrames = 60;
+constexpr double kPacedSeconds = 5;
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: benchmark [--frames N] [--threads T]\n"
-                 "  N frames from the start of a run (default 360, one cycle)\n"
-                 "  T threads besides one, instead of every usable core (default %d here)\n",
+                 "usage: benchmark [--frames N] [--threads T] [--paced HZ] [--busy K]\n"
+                 "  N       frames from the start of a run (default 360, one cycle)\n"
+                 "  T       threads for the many-thread paths, instead of every usable core "
+                 "(%d here)\n"
+                 "  HZ      also run the demo's loop asked for HZ frames a second, and give the "
+                 "share\n"
+                 "          of a core that it takes\n"
+                 "  K       busy processes on each usable core while it measures\n",
                  usable_cores());
     return 2;
 }
@@ -63,8 +77,10 @@ struct PATH {
     std::function<double()> draw;      // milliseconds
     FAST_RENDERER* renderer = nullptr; // for the hand-overs it missed
     double floor_ms = 0;               // its divider floor, where it has one
+    bool pinned = false;               // drawn by a thread held to one core
     std::vector<double> ms;
-    double median = 0, fastest = 0;
+    double cpu_ms = 0; // the process's, over all its frames
+    double median = 0, fastest = 0, p99 = 0;
 };
 
 double time_ms(const std::function<void()>& work) {
@@ -74,11 +90,44 @@ double time_ms(const std::function<void()>& work) {
     return std::chrono::duration<double, std::milli>(end - start).count();
 }
 
+double mean_ms(const PATH& path) {
+    double sum = 0;
+    for (double ms : path.ms)
+        sum += ms;
+    return sum / path.ms.size();
+}
+
 void summarize(PATH* path) {
     std::vector<double> ms = path->ms;
     std::sort(ms.begin(), ms.end());
     path->median = ms[ms.size() / 2];
     path->fastest = ms.front();
+    path->p99 = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+}
+
+// The demo's loop asked for `hz` frames a second for `seconds`, each frame due at its own time
+// from the start, as a display's refresh asks for them: the share of a core that the whole
+// process took, and how many frames were late.
+struct PACED {
+    double core_share;
+    int late;
+};
+PACED run_paced(PROGRAM* program, int hz, double seconds) {
+    using CLOCK = std::chrono::steady_clock;
+    const int frames = int(hz * seconds);
+    const CLOCK::duration period = std::chrono::nanoseconds(1000000000LL / hz);
+    const double cpu_start = process_cpu_ms();
+    const CLOCK::time_point start = CLOCK::now();
+    CLOCK::time_point due = start;
+    int late = 0;
+    for (int frame = 0; frame < frames; ++frame) {
+        run_frame_loop_once(program);
+        due += period;
+        if (CLOCK::now() > due) ++late;
+        std::this_thread::sleep_until(due);
+    }
+    const double wall_ms = std::chrono::duration<double, std::milli>(CLOCK::now() - start).count();
+    return {(process_cpu_ms() - cpu_start) / wall_ms, late};
 }
 
 std::string threads_name(int threads) {
@@ -131,17 +180,23 @@ DIVIDER_FLOOR divider_floor(const FAST_KERNELS& variant, int frames, SDL_Surface
 
 int main(int argc, char** argv) {
     using namespace raydemo;
-    int frames = 360, threads = usable_cores();
+    int frames = 360, threads = usable_cores(), paced_hz = 0, busy = 0;
     for (int i = 1; i < argc; i += 2) {
         if (i + 1 >= argc) return usage();
         if (std::strcmp(argv[i], "--frames") == 0) {
             if (!parse_int(argv[i + 1], 1, 100000, &frames)) return usage();
         } else if (std::strcmp(argv[i], "--threads") == 0) {
             if (!parse_int(argv[i + 1], 1, 256, &threads)) return usage();
+        } else if (std::strcmp(argv[i], "--paced") == 0) {
+            if (!parse_int(argv[i + 1], 1, 1000, &paced_hz)) return usage();
+        } else if (std::strcmp(argv[i], "--busy") == 0) {
+            if (!parse_int(argv[i + 1], 1, 16, &busy)) return usage();
         } else {
             return usage();
         }
     }
+    BUSY_LOAD load;
+    if (busy && !start_busy_load(busy, &load)) return 1;
     // The demo's own loop runs on SDL's dummy drivers: a window that is only memory, no sound.
     SDL_putenv(const_cast<char*>("SDL_VIDEODRIVER=dummy"));
     SDL_putenv(const_cast<char*>("SDL_AUDIODRIVER=dummy"));
@@ -197,11 +252,26 @@ int main(int argc, char** argv) {
         one_threads_program.renderer = renderers.back().get();
         programs.push_back(&one_threads_program);
     }
+    const size_t demos_loop = paths.size();
     for (PROGRAM* program : programs) {
         add_path(
             "demo's loop, " + threads_name(renderer_threads(program->renderer)),
             [=] { return time_ms([&] { run_frame_loop_once(program); }); }, program->renderer,
             floors.front().second.ms);
+    }
+    // One thread held to one core, where the default spreads over all of them: what the default
+    // must never be slower than, on cores that other work shares too.
+    const int pinned_core = last_usable_core();
+    const size_t pinned_loop = paths.size();
+    PROGRAM pinned_program = demos_program;
+    if (pinned_core >= 0) {
+        renderers.emplace_back(create_fast_renderer(1));
+        pinned_program.renderer = renderers.back().get();
+        PROGRAM* program = &pinned_program;
+        add_path(
+            "demo's loop, 1 pinned", [=] { return time_ms([&] { run_frame_loop_once(program); }); },
+            program->renderer, floors.front().second.ms);
+        paths.back().pinned = true;
     }
     DEMO_STATE* per_pixel = run_from_the_start();
     add_path(
@@ -222,21 +292,27 @@ int main(int argc, char** argv) {
 
     for (int block = 0; block < frames; block += kBlockFrames) {
         for (PATH& path : paths) {
+            if (path.pinned) pin_thread_to(pinned_core);
+            const double cpu_start = process_cpu_ms();
             for (int frame = block; frame < std::min(frames, block + kBlockFrames); ++frame)
                 path.ms.push_back(path.draw());
+            path.cpu_ms += process_cpu_ms() - cpu_start;
+            if (path.pinned) unpin_thread();
         }
     }
     for (PATH& path : paths)
         summarize(&path);
     const PATH& chain = paths.back();
 
-    std::printf("%d frames, %d usable core%s, in blocks of %d frames taking turns\n", frames,
+    std::printf("%d frames, %d usable core%s, in blocks of %d frames taking turns", frames,
                 usable_cores(), usable_cores() > 1 ? "s" : "", kBlockFrames);
-    std::printf("  %-26s %10s %10s %10s %12s %12s %14s\n", "", "median", "fastest", "frames/s",
-                "x the chain", "x its floor", "missed/frame");
+    if (busy) std::printf(", %d busy process%s on each core", busy, busy > 1 ? "es" : "");
+    std::printf("\n  %-26s %10s %10s %10s %10s %10s %12s %12s %14s\n", "", "median", "fastest",
+                "99th", "CPU/frame", "frames/s", "x the chain", "x its floor", "missed/frame");
     for (const PATH& path : paths) {
-        std::printf("  %-26s %7.3f ms %7.3f ms %10.0f %12.2f", path.name.c_str(), path.median,
-                    path.fastest, 1000.0 / path.median, path.median / chain.median);
+        std::printf("  %-26s %7.3f ms %7.3f ms %7.3f ms %7.3f ms %10.0f %12.2f", path.name.c_str(),
+                    path.median, path.fastest, path.p99, path.cpu_ms / path.ms.size(),
+                    1000.0 / path.median, path.median / chain.median);
         if (path.floor_ms > 0) {
             std::printf(" %12.2f", path.median / path.floor_ms);
         } else {
@@ -246,9 +322,31 @@ int main(int argc, char** argv) {
             std::printf(" %14.2f", double(renderer_handovers_missed(path.renderer)) / frames);
         std::printf("\n");
     }
-    std::printf("the demo draws with %s on %s; its loop is timed from one flip to the next\n",
+    std::printf("the demo draws with %s on up to %s; its loop is timed from one flip to the next\n",
                 chosen_variant().name,
                 threads_name(renderer_threads(demos_program.renderer)).c_str());
+    if (pinned_core >= 0) {
+        const PATH &loop = paths[demos_loop], &pinned = paths[pinned_loop];
+        std::printf("the demo's loop against 1 thread pinned to core %d: %.2f x its mean frame "
+                    "time (%.3f ms against %.3f ms), %.2f x its median\n",
+                    pinned_core, mean_ms(loop) / mean_ms(pinned), mean_ms(loop), mean_ms(pinned),
+                    loop.median / pinned.median);
+    }
+    if (paced_hz) {
+        std::printf("asked for %d frames a second for %.0f seconds, the demo's loop takes this "
+                    "share of a core:\n",
+                    paced_hz, kPacedSeconds);
+        PACED shares[2];
+        for (int k = 0; k < int(programs.size()); ++k) {
+            shares[k] = run_paced(programs[k], paced_hz, kPacedSeconds);
+            std::printf("  on up to %-12s %6.2f %%, %d frames late\n",
+                        threads_name(renderer_threads(programs[k]->renderer)).c_str(),
+                        100 * shares[k].core_share, shares[k].late);
+        }
+        if (programs.size() > 1)
+            std::printf("  %.2f x the share on 1 thread\n",
+                        shares[0].core_share / shares[1].core_share);
+    }
     std::printf("the divider floor: a frame's vector divisions and square roots at the divider's "
                 "pace in its lanes\n");
     for (const auto& [variant, floor] : floors)
