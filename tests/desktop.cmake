@@ -101,3 +101,9 @@ gtest_discover_tests(sdl_library_test DISCOVERY_MODE PRE_TEST)
 add_test(NAME install_deps_waits_for_the_lock
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/install-deps-test.sh
                  ${PROJECT_SOURCE_DIR}/tools/install-deps.sh)
+
+# The README and docs/ against the tree, the tests ctest runs and the tools' options.
+find_program(PYTHON3 NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+add_test(NAME docs_say_what_is_so
+         COMMAND ${PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/docs-test.py ${PROJECT_SOURCE_DIR}
+                 ${PROJECT_BINARY_DIR} $<TARGET_FILE:capture> $<TARGET_FILE:benchmark>)
