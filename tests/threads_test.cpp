@@ -16,17 +16,22 @@ namespace {
 // What a frame takes, in milliseconds, on `threads` threads, as the `frame`-th of a run.
 using HISTORY = std::function<double(int threads, int frame)>;
 
-// Runs the choice of a renderer with `most` threads through `frames` frames of the history, and
-// returns the count each frame was drawn with.
-std::vector<int> counts_chosen(int most, int frames, const HISTORY& history) {
+// Runs the choice of a renderer with `most` threads through `frames` frames of the history, each
+// frame asked for `interval_ms` after the one before, or at once for 0, and returns the count each
+// frame was drawn with.
+std::vector<int> counts_chosen(int most, int frames, const HISTORY& history,
+                               double interval_ms = 0) {
     THREAD_CHOICE choice = thread_choice_for(most);
     std::vector<int> counts;
+    double gap_ms = 0.01;
     for (int frame = 0; frame < frames; ++frame) {
-        const int threads = threads_for_next_frame(choice);
+        const int threads = threads_for_next_frame(&choice, gap_ms);
         EXPECT_GE(threads, 1);
         EXPECT_LE(threads, most);
         counts.push_back(threads);
-        frame_drawn(&choice, history(threads, frame));
+        const double ms = history(threads, frame);
+        frame_drawn(&choice, ms);
+        gap_ms = interval_ms > ms ? interval_ms - ms : 0.01;
     }
     return counts;
 }
@@ -49,7 +54,8 @@ TEST(ThreadChoice, CountsTheCountsItChoosesAmong) {
     for (const auto& c : cases) {
         const THREAD_CHOICE choice = thread_choice_for(c.most);
         EXPECT_EQ(std::vector<int>(choice.counts, choice.counts + choice.choices), c.counts);
-        EXPECT_EQ(c.most, threads_for_next_frame(choice)) << "it starts with every thread";
+        THREAD_CHOICE fresh = choice;
+        EXPECT_EQ(c.most, threads_for_next_frame(&fresh, 0)) << "it starts with every thread";
     }
 }
 
@@ -79,6 +85,25 @@ TEST(ThreadChoice, KeepsTheFastestCountForTheCoresItHas) {
         SCOPED_TRACE(c.what);
         const std::vector<int> counts = counts_chosen(c.most, 6000, c.history);
         EXPECT_GT(share_of(counts, 3000, 6000, c.best), 0.95);
+    }
+}
+
+TEST(ThreadChoice, FramesFarApartAreDrawnByOneThreadWhereItIsQuickEnough) {
+    // Frames asked for 60 times a second: one thread, where its frame takes a small part of the
+    // 16.7 ms; more, where it would take most of them.
+    const struct {
+        const char* what;
+        HISTORY history;
+        int best;
+    } cases[] = {
+        {"0.2 ms on one thread", [](int t, int) { return 0.2 / t; }, 1},
+        {"1.5 ms on one thread", [](int t, int) { return 1.5 / t; }, 1},
+        {"10 ms on one thread", [](int t, int) { return 10.0 / t; }, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<int> counts = counts_chosen(5, 3000, c.history, 1000.0 / 60);
+        EXPECT_GT(share_of(counts, 1000, 3000, c.best), 0.95);
     }
 }
 

@@ -32,13 +32,16 @@ static_assert(8 * kSegmentRows % kChunkRows == 0, "a batch is shaded in whole ch
 int most_threads(const FAST_KERNELS& kernels) { return kSegments / kernels.segments_per_batch; }
 
 // How long a thread that waits for others keeps looking before it sleeps: waking a sleeping
-// thread takes tens of microseconds, a sizeable part of a frame. A helper looks for the next frame
-// that long only where the last two frames came closer together than that, as when frames are
-// drawn back to back; frames paced by a display find it asleep, at no cost. The spinning does not
+// thread takes tens of microseconds, a sizeable part of a frame. A helper looks for the next frame,
+// through the rest of the one being drawn and that long after it, only where the last two frames
+// came closer together than that, as when frames are drawn back to back; frames paced by a display
+// find it asleep, at no cost. The spinning does not
 // pause: on the AVX-512 machines measured, a core that had waited in pause instructions drew its
 // next rows at half speed for some twenty microseconds, a fifth of a frame.
 constexpr auto kSpinBeforeSleep = std::chrono::microseconds(50);
+constexpr auto kLongestFrame = std::chrono::milliseconds(1);
 using CLOCK = std::chrono::steady_clock;
+using MS = std::chrono::duration<double, std::milli>;
 
 // Looks, without a limit, for what another thread of the frame is sure to do soon: chain a batch
 // that it holds. Gives the core away now and then, in case that thread needs it.
@@ -126,7 +129,15 @@ long next_frame(FAST_RENDERER* r, int index, long seen) {
     auto offered = [&] { return r->stopping.load() || me.offered.load() != seen; };
     const bool close_together = r->gap_ns.load(std::memory_order_relaxed) <
                                 std::chrono::nanoseconds(kSpinBeforeSleep).count();
-    if (!close_together || !spin_for(kSpinBeforeSleep, offered)) {
+    // Frames back to back: the next comes as soon as this one is done, and the others are still
+    // drawing it. A frame takes a fraction of a millisecond; a caller that has lost its core is
+    // not waited for awake beyond that.
+    auto closed = [&] {
+        return offered() || r->open_frame.load(std::memory_order_relaxed) != seen;
+    };
+    const bool awake =
+        close_together && spin_for(kLongestFrame, closed) && spin_for(kSpinBeforeSleep, offered);
+    if (!awake) {
         std::unique_lock<std::mutex> lock(me.mutex);
         me.sleeps.store(true);
         me.wake.wait(lock, offered);
@@ -225,7 +236,8 @@ void destroy_fast_renderer(FAST_RENDERER* r) {
 
 void render_frame_fast(FAST_RENDERER* r, DEMO_STATE* demo, FRAME_TARGET target) {
     const CLOCK::time_point start = CLOCK::now();
-    if (r->frame > 0) r->gap_ns.store((start - r->last_end).count(), std::memory_order_relaxed);
+    const CLOCK::duration gap = r->frame > 0 ? start - r->last_end : CLOCK::duration(0);
+    r->gap_ns.store(std::chrono::nanoseconds(gap).count(), std::memory_order_relaxed);
     if (r->frame == 0 || !(r->strips->format == target.format))
         make_pattern_strips(target.format, r->strips.get());
     r->shading = make_frame_shading(*demo, target.format);
@@ -234,7 +246,7 @@ void render_frame_fast(FAST_RENDERER* r, DEMO_STATE* demo, FRAME_TARGET target) 
     r->frame_dz = demo->camera_ray.dz;
     r->chains = r->frames_chained == 0 || !same_bits(r->frame_dz, r->kept_entry_dz);
     r->active = r->fixed_threads ? std::min(r->fixed_threads, r->threads)
-                                 : threads_for_next_frame(r->choice);
+                                 : threads_for_next_frame(&r->choice, MS(gap).count());
     ++r->frame;
     for (int batch = 0; batch < r->batches; ++batch) {
         r->batch[batch].next_chunk.store(0, std::memory_order_relaxed);
@@ -256,9 +268,7 @@ void render_frame_fast(FAST_RENDERER* r, DEMO_STATE* demo, FRAME_TARGET target) 
     r->last_end = CLOCK::now();
     // Frames that chain take longer whatever the count: only those that draw from the kept chain
     // are held against each other.
-    if (!r->chains && !r->fixed_threads)
-        frame_drawn(&r->choice,
-                    std::chrono::duration<double, std::milli>(r->last_end - start).count());
+    if (!r->chains && !r->fixed_threads) frame_drawn(&r->choice, MS(r->last_end - start).count());
 }
 
 } // namespace raydemo

@@ -16,8 +16,14 @@ THREAD_CHOICE thread_choice_for(int most) {
     return choice;
 }
 
-int threads_for_next_frame(const THREAD_CHOICE& choice) {
-    return choice.counts[choice.trying >= 0 ? choice.trying : choice.current];
+int threads_for_next_frame(THREAD_CHOICE* c, double gap_ms) {
+    const int alone = c->choices - 1;
+    const double one_thread_ms = c->typical_ms[alone] > 0
+                                     ? c->typical_ms[alone]
+                                     : c->typical_ms[c->current] * c->counts[c->current];
+    c->alone_for_the_gap = c->trying < 0 && gap_ms > kFarApart * one_thread_ms;
+    if (c->alone_for_the_gap) return 1;
+    return c->counts[c->trying >= 0 ? c->trying : c->current];
 }
 
 namespace {
@@ -54,6 +60,11 @@ int neighbour_to_try(THREAD_CHOICE* c) {
 
 void frame_drawn(THREAD_CHOICE* c, double ms) {
     if (c->choices == 1) return;
+    if (c->alone_for_the_gap) {
+        double& alone = c->typical_ms[c->choices - 1];
+        alone = alone > 0 ? alone + (ms - alone) / 8 : ms;
+        return;
+    }
     if (c->trying >= 0) {
         if (++c->trial_frames > 1) c->trial_ms += ms;
         if (c->trial_frames == kTrialFrames) end_trial(c);

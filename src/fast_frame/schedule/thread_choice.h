@@ -3,7 +3,14 @@
 // work shares, or under a tight quota: a frame waits for its slowest thread, and a thread that the
 // system takes its core from holds up the frame for a time slice of milliseconds. So the renderer
 // times its frames, now and then draws a few with another count, and keeps the faster one, taking
-// fewer threads unless more are clearly faster. The choice changes who computes a row, never how.
+// fewer threads unless more are clearly faster.
+//
+// Frames that come far apart, as a display paces them, are drawn by one thread: a frame of a
+// tenth of a millisecond or of a twentieth makes no difference to a picture shown every 16, while
+// waking the helpers for each costs the processor more than they save. Only where one thread's
+// frame would take a good part of the time between frames do they help.
+//
+// The choice changes who computes a row, never how.
 #pragma once
 
 namespace raydemo {
@@ -20,7 +27,7 @@ struct THREAD_CHOICE {
     // kRecentFrames, the others' their last trial's mean; 0 for a count never timed.
     double typical_ms[kMostThreadCounts] = {};
     double recent_ms[kRecentFrames] = {}; // the current count's, a ring
-    int recent = 0;            // how many it holds
+    int recent = 0;                       // how many it holds
     // The trial of another count, and when the next one comes.
     int trying = -1; // its index, or -1 between trials
     int trial_frames = 0;
@@ -31,6 +38,8 @@ struct THREAD_CHOICE {
     // The current count's time when it was last chosen or kept: frames much slower than that
     // bring the next trial forward, as when other work comes to the cores.
     double kept_ms = 0;
+    // Whether the last frame was drawn by one thread, for the time before it.
+    bool alone_for_the_gap = false;
 };
 
 // A trial draws this many frames, of which the first, whose rows are in other caches, is not
@@ -45,12 +54,16 @@ constexpr double kMoreThreadsGain = 0.95, kFewerThreadsLoss = 1.05;
 // Frames this much slower than when their count was kept call for a trial at once: the mean of
 // kRecentFrames of them, so that a stall now and then does not.
 constexpr double kSlowerAtOnce = 1.5;
+// A frame is far from the one before where the time between them is this many times one thread's
+// frame: then one thread draws it. Until one thread's frame is timed, it is taken to be the current
+// count's times its threads, the most it can be.
+constexpr double kFarApart = 8;
 
 // The choice for a renderer that has `most` threads, which starts with all of them.
 THREAD_CHOICE thread_choice_for(int most);
 
-// The count to draw the next frame with.
-int threads_for_next_frame(const THREAD_CHOICE& choice);
+// The count to draw the next frame with, which comes `gap_ms` after the end of the one before.
+int threads_for_next_frame(THREAD_CHOICE* choice, double gap_ms);
 
 // Takes the time of a frame drawn with that count into the choice.
 void frame_drawn(THREAD_CHOICE* choice, double ms);
