@@ -17,14 +17,15 @@ namespace {
 using HISTORY = std::function<double(int threads, int frame)>;
 
 // Runs the choice of a renderer with `most` threads through `frames` frames of the history, each
-// frame asked for `interval_ms` after the one before, or at once for 0, and returns the count each
-// frame was drawn with.
-std::vector<int> counts_chosen(int most, int frames, const HISTORY& history,
-                               double interval_ms = 0) {
+// frame asked for `interval_ms` after the one before, or at once for 0, or after `pause_ms` every
+// 60th frame, and returns the count each frame was drawn with.
+std::vector<int> counts_chosen(int most, int frames, const HISTORY& history, double interval_ms = 0,
+                               double pause_ms = 0) {
     THREAD_CHOICE choice = thread_choice_for(most);
     std::vector<int> counts;
     double gap_ms = 0.01;
     for (int frame = 0; frame < frames; ++frame) {
+        if (pause_ms > 0 && frame % 60 == 0) gap_ms = pause_ms;
         const int threads = threads_for_next_frame(&choice, gap_ms);
         EXPECT_GE(threads, 1);
         EXPECT_LE(threads, most);
@@ -105,6 +106,15 @@ TEST(ThreadChoice, FramesFarApartAreDrawnByOneThreadWhereItIsQuickEnough) {
         const std::vector<int> counts = counts_chosen(5, 3000, c.history, 1000.0 / 60);
         EXPECT_GT(share_of(counts, 1000, 3000, c.best), 0.95);
     }
+}
+
+TEST(ThreadChoice, FramesAfterAPauseDoNotCount) {
+    // Blocks of 60 frames back to back after pauses of 50 ms, as the benchmark draws them: the
+    // first after a pause is drawn by one thread, and the second, which finds the helpers asleep
+    // and waits for them to wake, counts for nothing.
+    auto history = [](int t, int f) { return f % 60 == 1 && t > 1 ? 1.0 : 0.2 / t; };
+    const std::vector<int> counts = counts_chosen(5, 6000, history, 0, 50);
+    EXPECT_GT(share_of(counts, 3000, 6000, 5), 0.9);
 }
 
 TEST(ThreadChoice, FollowsLoadThatComesAndGoes) {

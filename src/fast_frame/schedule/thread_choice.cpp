@@ -22,6 +22,9 @@ int threads_for_next_frame(THREAD_CHOICE* c, double gap_ms) {
                                      ? c->typical_ms[alone]
                                      : c->typical_ms[c->current] * c->counts[c->current];
     c->alone_for_the_gap = c->trying < 0 && gap_ms > kFarApart * one_thread_ms;
+    c->frame_counts = (gap_ms < kBackToBackMs && c->gap_ms < kBackToBackMs) ||
+                      (gap_ms < 2 * c->gap_ms && c->gap_ms < 2 * gap_ms);
+    c->gap_ms = gap_ms;
     if (c->alone_for_the_gap) return 1;
     return c->counts[c->trying >= 0 ? c->trying : c->current];
 }
@@ -59,7 +62,7 @@ int neighbour_to_try(THREAD_CHOICE* c) {
 } // namespace
 
 void frame_drawn(THREAD_CHOICE* c, double ms) {
-    if (c->choices == 1) return;
+    if (c->choices == 1 || !c->frame_counts) return;
     if (c->alone_for_the_gap) {
         double& alone = c->typical_ms[c->choices - 1];
         alone = alone > 0 ? alone + (ms - alone) / 8 : ms;

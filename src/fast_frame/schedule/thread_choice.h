@@ -10,6 +10,9 @@
 // waking the helpers for each costs the processor more than they save. Only where one thread's
 // frame would take a good part of the time between frames do they help.
 //
+// Frames count only where they come as the one before did, back to back or as far apart: the
+// first frames after a pause find the helpers asleep, and time their waking, not their work.
+//
 // The choice changes who computes a row, never how.
 #pragma once
 
@@ -38,8 +41,11 @@ struct THREAD_CHOICE {
     // The current count's time when it was last chosen or kept: frames much slower than that
     // bring the next trial forward, as when other work comes to the cores.
     double kept_ms = 0;
-    // Whether the last frame was drawn by one thread, for the time before it.
+    // Whether the last frame was drawn by one thread, for the time before it; whether it counts,
+    // having come as long after the one before as that one did; and that time.
     bool alone_for_the_gap = false;
+    bool frame_counts = true;
+    double gap_ms = 0;
 };
 
 // A trial draws this many frames, of which the first, whose rows are in other caches, is not
@@ -58,6 +64,9 @@ constexpr double kSlowerAtOnce = 1.5;
 // frame: then one thread draws it. Until one thread's frame is timed, it is taken to be the current
 // count's times its threads, the most it can be.
 constexpr double kFarApart = 8;
+// Frames closer together than this are back to back; others are as far apart as the one before
+// where neither time is twice the other.
+constexpr double kBackToBackMs = 0.05;
 
 // The choice for a renderer that has `most` threads, which starts with all of them.
 THREAD_CHOICE thread_choice_for(int most);
