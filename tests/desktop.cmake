@@ -47,20 +47,13 @@ add_test(NAME demo_x11_without_stderr
                  ${CMAKE_CURRENT_SOURCE_DIR}/x11-test.sh 320x240 $<TARGET_FILE:demo>)
 set_tests_properties(demo_x11_without_stderr PROPERTIES ENVIRONMENT
                      "X11_TEST_STDERR=closed;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/lsan.supp")
-add_test(NAME demo_started_for_people
-         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/start-demo-test.sh
-                 ${PROJECT_SOURCE_DIR}/tools/start-demo.sh $<TARGET_FILE:demo>
-                 ${CMAKE_CURRENT_SOURCE_DIR}/x11-test.sh)
-# The X server killed under the demo, and a display where none answers.
+# The X server killed under the demo and under raydemo, and a display where none answers.
 add_test(NAME demo_display_lost
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/display-test.sh $<TARGET_FILE:demo>
-                 ${PROJECT_SOURCE_DIR}/tools/start-demo.sh)
+                 $<TARGET_FILE:raydemo>)
 set_tests_properties(demo_display_lost PROPERTIES ENVIRONMENT LSAN_OPTIONS=detect_leaks=0)
 set_tests_properties(demo_x11_window PROPERTIES ENVIRONMENT
                      LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/lsan.supp)
-# At exit SDL 2 leaves allocations made by libraries it has already unloaded, which no
-# suppression can name; the other end-to-end tests check this program's own leaks.
-set_tests_properties(demo_started_for_people PROPERTIES ENVIRONMENT LSAN_OPTIONS=detect_leaks=0)
 
 add_executable(audio_tests audio_test.cpp audio_support.cpp mixed_bytes.cpp)
 target_link_libraries(audio_tests PRIVATE audio GTest::gtest_main ${CMAKE_DL_LIBS} Threads::Threads)
@@ -107,3 +100,22 @@ find_program(PYTHON3 NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 add_test(NAME docs_say_what_is_so
          COMMAND ${PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/docs-test.py ${PROJECT_SOURCE_DIR}
                  ${PROJECT_BINARY_DIR} $<TARGET_FILE:capture> $<TARGET_FILE:benchmark>)
+
+# raydemo, the demo for people: its options, sound, scales and window (tests/raydemo-test.sh).
+add_library(mix_shim MODULE mix_shim.cpp)
+target_link_libraries(mix_shim PRIVATE SDL::SDL ${CMAKE_DL_LIBS})
+add_executable(convert-wav convert_wav.cpp)
+target_link_libraries(convert-wav PRIVATE SDL::SDL)
+add_executable(raydemo_tests raydemo_test.cpp)
+target_link_libraries(raydemo_tests PRIVATE raydemo_parts GTest::gtest_main)
+gtest_discover_tests(raydemo_tests DISCOVERY_MODE PRE_TEST)
+add_test(NAME raydemo_for_people
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/raydemo-test.sh $<TARGET_FILE:raydemo>
+                 $<TARGET_FILE:flip_shim> $<TARGET_FILE:mix_shim> $<TARGET_FILE:capture>
+                 $<TARGET_FILE:convert-wav>)
+# At exit SDL 2 leaves allocations made by libraries it has already unloaded, which no
+# suppression can name; the other end-to-end tests check the demo's own leaks.
+set_tests_properties(raydemo_for_people PROPERTIES ENVIRONMENT LSAN_OPTIONS=detect_leaks=0)
+# The icon in raydemo.exe's resources is the one the program draws.
+add_test(NAME windows_icon_is_the_demos
+         COMMAND sh -c "$<TARGET_FILE:make-icon> icon.ico && cmp icon.ico ${PROJECT_SOURCE_DIR}/packaging/raydemo.ico")

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # The demo when its display goes away, or was never there, on the SDL 1.2 that the environment
-# loads: the X server killed under the raw program and under the demo command (tools/start-demo.sh)
-# ends each soon after, with status 1 and a line saying that the display was lost; and the demo
-# command on a display where no server answers ends at once, with status 1 and one line naming it.
-# Each case runs a few times: a program that hangs as the server goes did so in one run of three.
-# usage: display-test.sh DEMO START_DEMO
+# loads: the X server killed under the raw program and under raydemo ends each soon after, with
+# status 1 and a line saying that the display was lost; and raydemo on a display where no server
+# answers ends at once, with status 1 and one line naming it. Each case runs a few times: a
+# program that hangs as the server goes did so in one run of three.
+# usage: display-test.sh DEMO RAYDEMO
 set -u
-demo=$1 start=$2
+demo=$1 raydemo=$2
 work=$(mktemp -d)
 server= program=
 trap '[ -n "$program" ] && kill -9 "$program" 2>/dev/null
@@ -30,7 +30,9 @@ has_ended() { ! kill -0 "$program" 2>/dev/null; }
 is_up() { [ -s "$work/display" ]; }
 
 # Starts the program on a new Xvfb, waits for its window, kills the server and says how it ended.
-lost_display() { # command...
+lost_display() { # the name it says its lines with, command...
+    local name=$1
+    shift
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset 3>"$work/display" >/dev/null 2>&1 &
     server=$!
     poll 300 is_up || { echo "Xvfb did not start in 30 seconds"; return 1; }
@@ -50,14 +52,13 @@ lost_display() { # command...
     program=
     rm -f "$work/display"
     [ "$status" -ne 0 ] || { echo "status 0"; return 1; }
-    tail -n 1 "$work/err" | grep -q "^demo: lost the display $display: " ||
+    tail -n 1 "$work/err" | grep -q "^$name: lost the display $display: " ||
         { echo "status $status, standard error: $(cat "$work/err")"; return 1; }
 }
 
 for run in 1 2 3; do
-    check "run $run: the raw program ends when its X server is killed" lost_display "$demo"
-    check "run $run: the demo command ends when its X server is killed" \
-        lost_display bash "$start" "$demo"
+    check "run $run: the raw program ends when its X server is killed" lost_display demo "$demo"
+    check "run $run: raydemo ends when its X server is killed" lost_display raydemo "$raydemo"
 done
 
 # A display number that no server has, nor has had a lock or socket for.
@@ -65,13 +66,13 @@ free=99
 while [ -e "/tmp/.X$free-lock" ] || [ -e "/tmp/.X11-unix/X$free" ]; do free=$((free + 1)); done
 no_server() {
     env -u WAYLAND_DISPLAY DISPLAY=":$free" SDL_AUDIODRIVER=dummy timeout 60 \
-        bash "$start" "$demo" </dev/null >/dev/null 2>"$work/err"
+        "$raydemo" </dev/null >/dev/null 2>"$work/err"
     local status=$?
     [ "$status" -eq 1 ] && [ "$(wc -l <"$work/err")" -eq 1 ] &&
         grep -q "cannot open the display :$free " "$work/err" ||
         { echo "status $status, standard error: $(cat "$work/err")"; return 1; }
 }
-check "the demo command on a display with no server says so and ends with status 1" no_server
+check "raydemo on a display with no server says so and ends with status 1" no_server
 
 echo "display: $failures failed"
 [ "$failures" -eq 0 ]

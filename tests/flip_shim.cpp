@@ -1,7 +1,9 @@
 // Preloaded into the real demo binary by the end-to-end tests. It wraps SDL_Flip to log a digest
 // of every flipped frame and to push scripted events into SDL's queue after chosen frames.
 //
-//   FLIP_LOG=file        one line per flip: "<flip number> <digest>"
+//   FLIP_LOG=file        one line per flip: "<flip number> <digest>"; for a screen scaled N times,
+//                        the digest of the frame its N x N blocks show, and " uneven" after it
+//                        where a block holds more than one value
 //   FLIP_EVENTS=script   "N:event,event;M:event", pushed right after flip N
 //   FLIP_LIMIT=n         after n flips the process exits with status 3 (a hang guard)
 //
@@ -15,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "frame_digest.h"
 
@@ -80,19 +83,38 @@ void push_scripted_events(int flip) {
     }
 }
 
+// The 320 x 240 frame that a screen scaled by a whole number shows, one pixel of each block, and
+// whether every block holds one value.
+std::uint64_t shown_frame_digest(const SDL_Surface* screen, bool* even) {
+    const int scale = screen->w / raydemo::kScreenWidth;
+    std::vector<std::uint32_t> frame(raydemo::kScreenWidth * raydemo::kScreenHeight);
+    *even =
+        screen->w == raydemo::kScreenWidth * scale && screen->h == raydemo::kScreenHeight * scale;
+    for (int y = 0; y < screen->h && *even; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const Uint8*>(screen->pixels) + y * screen->pitch);
+        for (int x = 0; x < screen->w; ++x) {
+            std::uint32_t& pixel = frame[y / scale * raydemo::kScreenWidth + x / scale];
+            if (y % scale == 0 && x % scale == 0) pixel = row[x];
+            *even = *even && pixel == row[x];
+        }
+    }
+    return raydemo::frame_digest(frame.data(), 4 * raydemo::kScreenWidth);
+}
+
 } // namespace
 
 extern "C" int SDL_Flip(SDL_Surface* screen) {
     using Flip = int (*)(SDL_Surface*);
     static Flip real_flip = reinterpret_cast<Flip>(dlsym(RTLD_NEXT, "SDL_Flip"));
     // The digest is taken before the flip: the frame as the demo drew it.
-    std::uint64_t digest =
-        raydemo::frame_digest(static_cast<const std::uint32_t*>(screen->pixels), screen->pitch);
+    bool even = true;
+    std::uint64_t digest = shown_frame_digest(screen, &even);
     int result = real_flip(screen);
     ++flips;
     if (const char* log = std::getenv("FLIP_LOG")) {
         if (FILE* file = std::fopen(log, "a")) {
-            std::fprintf(file, "%d %016" PRIx64 "\n", flips, digest);
+            std::fprintf(file, "%d %016" PRIx64 "%s\n", flips, digest, even ? "" : " uneven");
             std::fclose(file);
         }
     }

@@ -3,7 +3,7 @@
 #   - lintian reports no error and no warning;
 #   - the desktop entry and the AppStream metadata validate, and the icons have their sizes;
 #   - installed with apt-get, the demo started by its name, and by its desktop entry's command,
-#     under Xvfb, opens a window of at least 640 x 480 on sdl12-compat, and Escape ends it with
+#     under Xvfb, opens its 960 x 720 window on the classic SDL 1.2, and Escape ends it with
 #     status 0;
 #   - its manual page renders without a warning, under both its names;
 #   - apt-get remove leaves no file of it behind.
@@ -54,12 +54,12 @@ else
 fi
 dpkg -L raydemo >"$work/files.list"
 
-compat=$(bash tools/sdl-library-dir.sh libsdl1.2-compat)
+classic=$(bash tools/sdl-library-dir.sh libsdl1.2debian)
 desktop_command=$(sed -n 's/^Exec=//p' /usr/share/applications/raydemo.desktop)
 while IFS='|' read -r how command; do
     # shellcheck disable=SC2086 # a command line, split as a launcher splits it
-    check "started $how, the demo opens a 960 x 720 window on sdl12-compat, and Escape ends it" \
-        env SDL12_EXPECTED_DIR="$compat" PATH="$PATH:/usr/games" timeout 300 \
+    check "started $how, raydemo opens a 960 x 720 window on the classic SDL 1.2, and Escape ends it" \
+        env SDL12_EXPECTED_DIR="$classic" PATH="$PATH:/usr/games" timeout 300 \
         xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" tests/x11-test.sh 960x720 $command
 done <<STARTS
 by its name|raydemo

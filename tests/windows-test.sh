@@ -6,7 +6,9 @@
 #     more, and the capture tool's raw frames, byte for byte the native build's;
 #   - its sound: what PlaySoundA plays through SDL's disk driver, and what it says of files it
 #     cannot load, the native build's;
-#   - the demo under Xvfb: a 320 x 240 window, and Escape ends it with status 0;
+#   - raydemo.exe's sound: a WAV file played again and again, SDL 1.2's conversion of it;
+#   - the demo under Xvfb: a 320 x 240 window, and Escape ends it with status 0; raydemo.exe's
+#     window, titled raydemo, 960 x 720; and the icon and version it carries;
 #   - the zip, unpacked into a new folder and run in a new wine prefix with nothing else there.
 # Every part has a time limit, and every wine server this starts is stopped when it ends.
 # usage: windows-test.sh NATIVE_BUILD WINDOWS_BUILD
@@ -75,13 +77,61 @@ check "PlaySoundA says why it cannot load a file: $(head -n 1 "$work/sound.nativ
 same "and says it in the same lines under wine" \
     "$work/sound.native/lines" "$work/sound.windows/lines"
 
+# raydemo.exe playing a WAV file again and again on the disk driver, in real time: what it plays
+# is SDL 1.2's conversion, made natively by the classic library, whole and then from its start.
+looped_sound() { # sox's options for the file
+    local dir=$work/looped
+    rm -rf "$dir" && mkdir -p "$dir"
+    sox -n "$@" "$dir/sound.wav" synth 0.4 sine 300:900 vol 0.5 &&
+        "$native/tests/convert-wav" "$dir/sound.wav" "$dir/converted" || return 1
+    (cd "$dir" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=played \
+        SDL_DISKAUDIODELAY=23 timeout 8 "$top/tools/wine.sh" "$top/$windows/raydemo.exe" \
+        --scale 1 sound.wav >/dev/null 2>&1)
+    /usr/bin/python3 - "$dir/converted" "$dir/played" <<'PYTHON'
+import sys
+converted, played = (open(path, "rb").read() for path in sys.argv[1:3])
+# Until it is unpaused, the device plays silence, a buffer at a time.
+start = 0
+while played[start:start + 2048] == bytes(2048):
+    start += 2048
+played = played[start:]
+enough = len(played) >= 2 * len(converted)
+print(f"{len(converted)} bytes converted, {len(played)} played")
+sys.exit(0 if enough and played[:2 * len(converted)] == converted * 2 else 1)
+PYTHON
+}
+check "raydemo.exe plays a 16-bit stereo 44,100 Hz WAV as SDL converts it, again and again" \
+    looped_sound -r 44100 -c 2 -b 16
+check "raydemo.exe plays an 8-bit mono 11,025 Hz WAV as SDL converts it, again and again" \
+    looped_sound -r 11025 -c 1 -b 8 -e unsigned-integer
+stop_wine
+
 # SDL's windib driver draws the window through wine's X11 driver, which a wine server started
 # without a display, for the tests above, would not have.
 stop_wine
 check "the demo opens its window under wine, and Escape ends it with status 0" \
     env X11_TEST_VIDEODRIVER=windib timeout 300 \
     xvfb-run -a -s "-screen 0 640x480x24 -noreset" tests/x11-test.sh 320x240 \
+    tools/wine.sh "$windows/raydemo-unpaced.exe"
+check "raydemo opens its window under wine, titled raydemo, 960 x 720, and Escape ends it" \
+    env X11_TEST_VIDEODRIVER=windib X11_TEST_TITLE=raydemo timeout 300 \
+    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" tests/x11-test.sh 960x720 \
     tools/wine.sh "$windows/raydemo.exe"
+# The icon's images as raydemo.exe's resources hold them, as the icon file holds them after its
+# directory; and the version's description, in UTF-16.
+carries_icon_and_version() {
+    /usr/bin/python3 - packaging/raydemo.ico "$windows/raydemo.exe" <<'PYTHON'
+import struct, sys
+icon, exe = (open(path, "rb").read() for path in sys.argv[1:3])
+count = struct.unpack_from("<H", icon, 4)[0]
+images = [struct.unpack_from("<II", icon, 6 + 16 * k + 8) for k in range(count)]
+missing = [k for k, (size, at) in enumerate(images) if icon[at:at + size] not in exe]
+described = "raydemo: spheres ray-cast on the processor".encode("utf-16-le") in exe
+print(f"{count - len(missing)} of {count} icon images, version {'given' if described else 'missing'}")
+sys.exit(1 if missing or not described else 0)
+PYTHON
+}
+check "raydemo.exe carries the icon and its version" carries_icon_and_version
 
 zip=$(ls "$windows"/raydemo-*-windows-x86_64.zip 2>/dev/null | head -n 1)
 mkdir -p "$work/unpacked"
@@ -93,9 +143,9 @@ else
     check "a new wine prefix made" \
         env WINEPREFIX="$fresh_prefix" timeout 300 /usr/lib/wine/wine64 wineboot --init
     WINEPREFIX=$fresh_prefix timeout 60 $wineserver -w
-    check "the demo unpacked from $(basename "$zip") runs in that prefix, with nothing else" \
+    check "raydemo unpacked from $(basename "$zip") runs in that prefix, with nothing else" \
         env X11_TEST_VIDEODRIVER=windib WINEPREFIX="$fresh_prefix" timeout 300 \
-        xvfb-run -a -s "-screen 0 640x480x24 -noreset" tests/x11-test.sh 320x240 \
+        xvfb-run -a -s "-screen 0 640x480x24 -noreset" tests/x11-test.sh 640x480 \
         /usr/lib/wine/wine64 "$demo"
 fi
 

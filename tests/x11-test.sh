@@ -4,7 +4,8 @@
 # from that folder.
 # With X11_TEST_STDERR=closed the demo starts with its standard error closed and its sound on
 # whatever SDL finds, so that the sound library may complain on it. SDL's video driver is x11, or
-# X11_TEST_VIDEODRIVER (windib for the Windows build under wine).
+# X11_TEST_VIDEODRIVER (windib for the Windows build under wine). With X11_TEST_TITLE set, the
+# window must have that title.
 # usage: x11-test.sh WIDTHxHEIGHT COMMAND...
 set -u
 want=$1
@@ -46,6 +47,13 @@ fi
 if [ "$geometry" != "$want" ]; then
     echo "FAIL: window is $geometry, want $want"
     exit 1
+fi
+if [ -n "${X11_TEST_TITLE:-}" ]; then
+    title=$(xprop -id "$window" WM_NAME 2>/dev/null | sed -n 's/.*= "\(.*\)"/\1/p')
+    if [ "$title" != "$X11_TEST_TITLE" ]; then
+        echo "FAIL: the window is titled '$title', not '$X11_TEST_TITLE'"
+        exit 1
+    fi
 fi
 library=$(grep -o '/[^ ]*/libSDL-1\.2\.so[^ ]*' "/proc/$pid/maps" | head -n 1)
 if [ -n "${SDL12_EXPECTED_DIR:-}" ] && [ "$(dirname "$library")" != "$SDL12_EXPECTED_DIR" ]; then

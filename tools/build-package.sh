@@ -5,10 +5,9 @@
 # is not written in packaging/: the dependencies (dpkg-shlibdeps), the installed size
 # (dpkg-gencontrol) and the package itself (dpkg-deb).
 #
-# The package holds the program as /usr/games/raydemo-unpaced; /usr/games/raydemo, which starts it
-# for a person to watch, as the demo command does (tools/start-demo.sh); a desktop entry, icons
-# made from frame 90 by the capture tool, a manual page in section 6 and AppStream metadata; and
-# the copyright file.
+# The package holds /usr/games/raydemo, the demo for a person to watch and hear, and
+# /usr/games/raydemo-unpaced, the demo itself; a desktop entry, icons made from frame 90 by the
+# capture tool, a manual page in section 6 and AppStream metadata; and the copyright file.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh package
@@ -35,8 +34,8 @@ build_flags() { # architecture: Debian's build flags for it, hardening included,
 }
 
 # Stages, controls and packs the package for one architecture from the demo built for it.
-pack() { # architecture, the demo program
-    local arch=$1 program=$2
+pack() { # architecture, the folder its programs were built in
+    local arch=$1 built=$2
     local work=build/package/$arch
     local root=$work/root
     rm -rf "$work"
@@ -50,12 +49,11 @@ pack() { # architecture, the demo program
         echo " -- $(sed -n 's/^Maintainer: //p' packaging/control)  $(date -u -R -d "@$date_epoch")"
     } >"$work/debian/changelog"
 
-    install -D -m 755 "$program" "$root/usr/games/raydemo-unpaced"
-    "$(strip_for "$arch")" --remove-section=.comment --remove-section=.note --strip-unneeded \
-        "$root/usr/games/raydemo-unpaced"
-    install -D -m 755 packaging/raydemo "$root/usr/games/raydemo"
-    install -D -m 755 tools/start-demo.sh "$root/usr/lib/raydemo/start-demo.sh"
-    install -D -m 755 tools/sdl-library-dir.sh "$root/usr/lib/raydemo/sdl-library-dir.sh"
+    for program in raydemo raydemo-unpaced; do
+        install -D -m 755 "$built/$program" "$root/usr/games/$program"
+        "$(strip_for "$arch")" --remove-section=.comment --remove-section=.note --strip-unneeded \
+            "$root/usr/games/$program"
+    done
     install -D -m 644 packaging/raydemo.desktop "$root/usr/share/applications/raydemo.desktop"
     install -d "$root/usr/share/metainfo"
     sed "s/@VERSION@/$version/; s/@DATE@/$day/" packaging/raydemo.metainfo.xml \
@@ -74,7 +72,7 @@ pack() { # architecture, the demo program
         "$root/usr/share/man/man6/raydemo.6.gz"
 
     (cd "$work" && dpkg-architecture -a"$arch" -c dpkg-shlibdeps -Tdebian/substvars \
-        "root/usr/games/raydemo-unpaced" &&
+        root/usr/games/raydemo root/usr/games/raydemo-unpaced &&
         dpkg-gencontrol -v"$version" -DArchitecture="$arch" -Proot -Tdebian/substvars)
     (cd "$root" && find usr -type f -print0 | sort -z | xargs -0 md5sum >DEBIAN/md5sums)
     find "$root" -exec touch -h -d "@$date_epoch" {} +
@@ -93,7 +91,7 @@ strip_for() { # architecture
 native=$(dpkg --print-architecture)
 build_flags "$native"
 cmake --preset package "${flags[@]}" >/dev/null
-cmake --build "$native_build" -j "$(nproc)" --target demo capture
+cmake --build "$native_build" -j "$(nproc)" --target demo raydemo capture
 rm -rf "$icons"
 mkdir -p "$icons"
 "$native_build/tools/capture" --png "$icons" 90
@@ -109,13 +107,13 @@ for size in (16, 24, 32, 48, 64, 128, 256):
     square.resize((size, size), Image.LANCZOS).save(f"{folder}/{size}.png", optimize=True)
 PYTHON
 rm "$icons/frame-90.png"
-pack "$native" "$native_build/demo"
+pack "$native" "$native_build"
 
 if [ "$native" = amd64 ] && [ -d build/aarch64-root ] && command -v aarch64-linux-gnu-g++ >/dev/null; then
     build_flags arm64
     cmake --preset package-arm64 "${flags[@]}" >/dev/null
-    cmake --build build/package/build-arm64 -j "$(nproc)" --target demo
-    pack arm64 build/package/build-arm64/demo
+    cmake --build build/package/build-arm64 -j "$(nproc)" --target demo raydemo
+    pack arm64 build/package/build-arm64
 else
     echo "no package for arm64: its cross-build is not at hand (tools/check-aarch64.sh sets it up)"
 fi

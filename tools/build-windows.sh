@@ -64,14 +64,15 @@ fi
 cmake --preset windows >/dev/null
 cmake --build "$windows" -j "$(nproc)"
 
-# The zip: the demo, a GUI program; the capture tool and the benchmark, console programs; SDL.dll
+# The zip: the demos, GUI programs; the capture tool and the benchmark, console programs; SDL.dll
 # with its licence and where it came from; and what a Windows user needs to know.
 name=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$windows/CMakeCache.txt")
 name=raydemo-$name-windows-x86_64
 staging=$windows/zip/$name
 rm -rf "$windows/zip" "$windows/$name.zip"
 mkdir -p "$staging"
-cp "$windows/raydemo.exe" "$windows/tools/capture.exe" "$windows/tools/benchmark.exe" \
+cp "$windows/raydemo.exe" "$windows/raydemo-unpaced.exe" "$windows/tools/capture.exe" \
+    "$windows/tools/benchmark.exe" \
     "$sdl/bin/SDL.dll" "$staging/"
 x86_64-w64-mingw32-strip "$staging"/*.exe "$staging"/*.dll
 cp "$sdl/COPYING" "$staging/SDL-COPYING.txt"

@@ -43,8 +43,8 @@ apt_get() {
 }
 
 # To build: a compiler, CMake, SDL 1.2 and libpng (for the capture tool). To watch: sdl12-compat,
-# the SDL 1.2 on SDL 2 that paces and scales the window, and xdpyinfo for the screen's size.
-demo=(cmake make g++ libsdl1.2-dev libpng-dev libsdl1.2-compat x11-utils)
+# the SDL 1.2 on SDL 2, whose flips wait for the display's refresh.
+demo=(cmake make g++ libsdl1.2-dev libpng-dev libsdl1.2-compat)
 # Emscripten, which brings its node and its Python.
 web=(cmake make emscripten)
 # mingw-w64's compiler with POSIX threads, for std::thread; dpkg-source, to unpack SDL's source;
@@ -58,10 +58,11 @@ web) packages=("${web[@]}") ;;
 windows) packages=("${windows[@]}") ;;
 package) packages=("${package[@]}") ;;
 test)
-    # Clang for its warnings; a virtual X server and a way to press keys in it; valgrind; sox for
-    # ADPCM files; Chromium, its driver and Selenium for the web page; wine for the Windows build.
+    # Clang for its warnings; a virtual X server, a way to press keys in it and to read its windows;
+    # valgrind; sox for ADPCM files and the sounds raydemo plays; Chromium, its driver and Selenium
+    # for the web page; wine for the Windows build.
     packages=("${demo[@]}" "${web[@]}" "${windows[@]}" "${package[@]}" clang libgtest-dev xvfb
-        xauth xdotool valgrind sox chromium chromium-driver python3-selenium wine64)
+        xauth xdotool x11-utils valgrind sox chromium chromium-driver python3-selenium wine64)
     ;;
 aarch64)
     # The runtime of SDL 1.2 and libpng for arm64 beside the machine's own: apt keeps packages of

@@ -27,6 +27,8 @@ constexpr Uint16 kAudioFrames = 512;
 // Opens the audio device, paused, with mixaudio as its callback. Failure is not examined: the
 // demo then runs silently.
 void init_audio();
+// The same, with another callback.
+void open_audio_device(void (*callback)(void* userdata, Uint8* stream, int length));
 
 // The device callback: adds the slot's next bytes to the stream at full volume.
 void mixaudio(void* userdata, Uint8* stream, int length);
@@ -36,5 +38,12 @@ void mixaudio(void* userdata, Uint8* stream, int length);
 // it, so that pipes load too, and refused where it would hurt SDL 1.2 (wav_check.h). A failure
 // prints one line on standard error and leaves the slot as it was.
 void PlaySoundA(char* path);
+
+// The device opened as init_audio opens it, but with mix_looping as its callback, which plays the
+// slot's sound again from its start as soon as it has played to its end, in the same buffer: a
+// loop with no gap, of the very bytes that the slot holds. For raydemo, which plays a tune with
+// the picture; the demo itself plays a sound once.
+void init_looping_audio();
+void mix_looping(void* userdata, Uint8* stream, int length);
 
 } // namespace raydemo

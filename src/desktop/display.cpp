@@ -11,13 +11,15 @@ namespace raydemo {
 
 namespace {
 
+const char* program_name = "demo";
+
 // Xlib ends the program itself when its connection to the server breaks, by calling exit(). The
 // exit handlers then run SDL_Quit, which on SDL 2, beneath sdl12-compat, waits for the dead server
 // for ever, spinning on a core and deaf to signals. So the program ends here instead, without
 // them: there is nothing left to close on a server that has gone.
 int display_lost(void* /*display*/) {
     const char* name = std::getenv("DISPLAY");
-    std::fprintf(stderr, "demo: lost the display %s: its X server has gone away\n",
+    std::fprintf(stderr, "%s: lost the display %s: its X server has gone away\n", program_name,
                  name ? name : "");
     _exit(1);
 }
@@ -25,7 +27,8 @@ int display_lost(void* /*display*/) {
 } // namespace
 
 // Xlib only if SDL has loaded it, as both SDL 1.2 libraries do for a window on X11.
-void end_when_display_lost() {
+void end_when_display_lost(const char* program) {
+    program_name = program;
     void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
     if (!xlib) return;
     using IO_ERROR_HANDLER = int (*)(void* display);

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <initializer_list>
 
 #include "platform.h"
@@ -44,6 +45,31 @@ void prepare_process() {
 }
 
 bool quit_signalled() { return quit_signal != 0; }
+
+bool choose_video_driver(const char* program) {
+    if (SDL_getenv("SDL_VIDEODRIVER")) return true;
+    auto named = [](const char* name) {
+        const char* value = SDL_getenv(name);
+        return value && *value;
+    };
+    if (named("WAYLAND_DISPLAY")) return true;
+    if (named("DISPLAY")) {
+        SDL_putenv(const_cast<char*>("SDL_VIDEODRIVER=x11"));
+        return true;
+    }
+    // SDL draws in the terminal with libcaca, named, since it would try the framebuffer console
+    // first. Into a pipe or a log it would write its escape codes, a megabyte and more a second,
+    // with nobody to see them.
+    if (isatty(STDOUT_FILENO)) {
+        SDL_putenv(const_cast<char*>("SDL_VIDEODRIVER=caca"));
+        return true;
+    }
+    std::fprintf(stderr,
+                 "%s: no display to show the demo on and no terminal to draw it in; set DISPLAY, "
+                 "or SDL_VIDEODRIVER=dummy to run it unseen\n",
+                 program);
+    return false;
+}
 
 bool must_lock(SDL_Surface* surface) { return SDL_MUSTLOCK(surface); }
 

@@ -13,13 +13,19 @@ struct PROGRAM;
 // Readies the process, before SDL starts.
 void prepare_process();
 
+// Where the person has chosen no video driver, picks SDL's for the display there is: X11 for a
+// display named by DISPLAY alone, so that one where no server answers is said to be so; and
+// without a display, the terminal. With neither a display nor a terminal, says so in one line
+// after `program` and returns false.
+bool choose_video_driver(const char* program);
+
 // Whether the system has asked the program to end, as an interrupt or a termination signal does
 // on a POSIX system: a quit request, like SDL's own.
 bool quit_signalled();
 
 // Makes the program end at once when its display goes away under it, saying so in one line on
-// standard error, with status 1: called once SDL's video has started.
-void end_when_display_lost();
+// standard error after `program`, with status 1: called once SDL's video has started.
+void end_when_display_lost(const char* program);
 
 // How many cores this process may keep busy: at least 1.
 int usable_cores();

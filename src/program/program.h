@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 #include "demo.h"
 #include "fast_frame.h"
 
@@ -17,6 +19,19 @@ struct PROGRAM {
     int quit;
     long frames; // drawn so far
 };
+
+// Starts SDL's video and audio, or its video alone where the audio cannot start, and sees to it
+// that SDL is shut down at exit and that the program ends when its display goes. Where even the
+// video cannot start, says why in one line on standard error, after `program`, and returns false.
+// `audio_failure` is why there is no sound, or empty.
+bool start_sdl(const char* program, std::string* audio_failure);
+
+// The line that says why there is no sound, where there is none.
+void say_no_sound(const char* program, const std::string& audio_failure);
+
+// The line that says why there is no picture: `what` failed, and where the X display named is
+// the trouble, which one.
+void say_video_failed(const char* program, const std::string& what);
 
 // Everything before the frame loop: starts SDL's video and audio, opens the audio device, paused,
 // and the window, lays the demo out, makes its renderer, and lets the audio play. Where it cannot,

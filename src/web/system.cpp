@@ -12,9 +12,12 @@ bool must_lock(SDL_Surface* /*surface*/) { return true; }
 void set_binary_standard_output() {}
 
 // The page is the display: it goes away with the program.
-void end_when_display_lost() {}
+void end_when_display_lost(const char* /*program*/) {}
 
 // A page ends when it is closed, with the program.
 bool quit_signalled() { return false; }
+
+// The page is the display.
+bool choose_video_driver(const char* /*program*/) { return true; }
 
 } // namespace raydemo

@@ -1,5 +1,6 @@
-// What SDL and the C runtime do their own way here: SDL's rule for locking a surface, and a
-// standard output that the C runtime opens in text mode.
+// What SDL and the C runtime do their own way here: the process as it starts, SDL's rule for
+// locking a surface, a standard output that the C runtime opens in text mode, and the display and
+// the signals, which Windows has no need to watch.
 #include <fcntl.h>
 #include <io.h>
 
@@ -9,15 +10,24 @@
 
 namespace raydemo {
 
+// On a POSIX system a standard descriptor left closed hands its number to the next file opened,
+// which this opens on /dev/null first. Windows hands out handles of its own instead, and a GUI
+// program that has no standard error writes its complaints nowhere, so nothing is done. Nor is
+// anything done about signals (quit_signalled, below).
+void prepare_process() {}
+
 bool must_lock(SDL_Surface* surface) { return SDL_MUSTLOCK(surface); }
 
 // In text mode every byte 0x0A of a raw frame would go out as 0x0D 0x0A.
 void set_binary_standard_output() { _setmode(_fileno(stdout), _O_BINARY); }
 
 // A window on Windows has no display server that could go away under it.
-void end_when_display_lost() {}
+void end_when_display_lost(const char* /*program*/) {}
 
 // Windows asks a GUI program to end by closing its window, which SDL turns into a quit request.
 bool quit_signalled() { return false; }
+
+// Windows has one display, and SDL its one driver for it.
+bool choose_video_driver(const char* /*program*/) { return true; }
 
 } // namespace raydemo

@@ -1,0 +1,81 @@
+#include "picture.h"
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "fast_frame.h"
+#include "kernels.h"
+#include "surfaces.h"
+
+namespace raydemo {
+
+int fitting_scale(int screen_width, int screen_height, int largest) {
+    if (screen_width <= 0 || screen_height <= 0) return largest;
+    int scale = largest;
+    while (scale > 1 &&
+           (kScreenWidth * scale > screen_width || kScreenHeight * scale > screen_height))
+        --scale;
+    return scale;
+}
+
+void draw_scaled(const SDL_Surface* frame, SDL_Surface* screen, int scale, int x, int y) {
+    std::vector<std::uint32_t> row(kScreenWidth * scale);
+    for (int frame_y = 0; frame_y < kScreenHeight; ++frame_y) {
+        const auto* from = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const Uint8*>(frame->pixels) + frame_y * frame->pitch);
+        for (int frame_x = 0; frame_x < kScreenWidth; ++frame_x)
+            for (int k = 0; k < scale; ++k)
+                row[frame_x * scale + k] = from[frame_x];
+        for (int k = 0; k < scale; ++k) {
+            Uint8* to =
+                static_cast<Uint8*>(screen->pixels) + (y + frame_y * scale + k) * screen->pitch;
+            std::memcpy(to + 4 * x, row.data(), row.size() * 4);
+        }
+    }
+}
+
+std::vector<std::uint32_t> icon_pixels(int side) {
+    constexpr int kFrame = 90, kLeft = 50, kTop = 0, kSquare = 190;
+    std::vector<std::uint32_t> icon;
+    SDL_Surface* frame = create_frame_surface("raydemo");
+    if (!frame) return icon;
+    RENDERER renderer(create_fast_renderer_for(1, chosen_variant()));
+    if (renderer) {
+        DEMO_STATE demo = start_demo();
+        for (int n = 1; n <= kFrame; ++n)
+            draw_next_frame(renderer.get(), &demo, frame);
+        // Each of the icon's pixels is the mean of the part of the square that it stands for.
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x) {
+                unsigned sum[3] = {}, count = 0;
+                for (int fy = kTop + y * kSquare / side; fy < kTop + (y + 1) * kSquare / side; ++fy)
+                    for (int fx = kLeft + x * kSquare / side; fx < kLeft + (x + 1) * kSquare / side;
+                         ++fx, ++count) {
+                        const std::uint32_t pixel = reinterpret_cast<const std::uint32_t*>(
+                            static_cast<const Uint8*>(frame->pixels) + fy * frame->pitch)[fx];
+                        for (int c = 0; c < 3; ++c)
+                            sum[c] += pixel >> (16 - 8 * c) & 0xFF;
+                    }
+                icon.push_back((sum[0] / count) << 16 | (sum[1] / count) << 8 | sum[2] / count);
+            }
+        }
+    }
+    SDL_FreeSurface(frame);
+    return icon;
+}
+
+SDL_Surface* make_icon() {
+    constexpr int kSide = 32;
+    const std::vector<std::uint32_t> pixels = icon_pixels(kSide);
+    if (pixels.empty()) return nullptr;
+    SDL_Surface* icon = SDL_CreateRGBSurface(SDL_SWSURFACE, kSide, kSide, 32, 0x00FF0000,
+                                             0x0000FF00, 0x000000FF, 0);
+    if (!icon) return nullptr;
+    for (int y = 0; y < kSide; ++y)
+        std::memcpy(static_cast<Uint8*>(icon->pixels) + y * icon->pitch, &pixels[y * kSide],
+                    4 * kSide);
+    return icon;
+}
+
+} // namespace raydemo

@@ -1,0 +1,219 @@
+#!/usr/bin/env bash
+# raydemo as a person runs it, on the SDL 1.2 that the environment loads:
+#   - its options, each wrong one named in one line with status 2;
+#   - a WAV file played again and again: the bytes the mixing callback hands SDL are SDL 1.2's
+#     conversion of the file, whole and then again from its start, with no gap, on this library;
+#     on the classic library the disk driver's file holds the same bytes, and on sdl12-compat,
+#     which resamples the stream for SDL 2's device, the sound there is as loud as the file's;
+#   - a file that cannot be loaded said once, and the picture going on;
+#   - at scales 1, 2 and 3, every block of a flipped screen one pixel of the demo's frame;
+#   - without a display, drawn in a terminal and ended by SIGTERM with status 0, or with no
+#     terminal either, one line and status 1;
+#   - under Xvfb: its window titled raydemo, of the class raydemo, 960 x 720 on 1280 x 1024 and
+#     640 x 480 on 800 x 600, fullscreen with F11 and back, and Escape ending it with status 0.
+# usage: raydemo-test.sh RAYDEMO FLIP_SHIM MIX_SHIM CAPTURE CONVERT_WAV
+set -u
+raydemo=$1 flip_shim=$2 mix_shim=$3 capture=$4 convert_wav=$5
+work=$(mktemp -d)
+pids=()
+trap 'for pid in "${pids[@]}"; do kill -9 "$pid" 2>/dev/null; done; rm -rf "$work"' EXIT
+# shellcheck source=tests/checks.sh
+source "$(dirname "$0")/checks.sh"
+export ASAN_OPTIONS=verify_asan_link_order=0
+compat=no
+grep -q sdl12-compat <<<"${LD_LIBRARY_PATH:-}" && compat=yes
+
+poll() { # tenths, command...
+    local tenths=$1
+    shift
+    for _ in $(seq "$tenths"); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# --- Options: the arguments, the status, and the start of what it says, on standard output for
+# 0 and on standard error otherwise.
+options() {
+    local ok=0
+    while IFS='|' read -r arguments want_status want_line; do
+        # shellcheck disable=SC2086 # the arguments, split
+        timeout 30 "$raydemo" $arguments >"$work/out" 2>"$work/err" </dev/null
+        local status=$? said
+        [ "$want_status" -eq 0 ] && said=$(head -n 1 "$work/out") || said=$(cat "$work/err")
+        if [ "$status" -ne "$want_status" ] || [[ $said != "$want_line"* ]] ||
+            { [ "$want_status" -ne 0 ] && [ "$(wc -l <"$work/err")" -ne 1 ]; }; then
+            echo "raydemo $arguments: status $status, said '$said'; want $want_status, '$want_line'"
+            ok=1
+        fi
+    done <<'CASES'
+--help|0|usage: raydemo [--fullscreen] [--scale N] [FILE.wav]
+--version|0|raydemo 1.0
+--frobnicate|2|raydemo: unknown option --frobnicate
+--scale|2|raydemo: --scale needs a number from 1 to 8
+--scale 0|2|raydemo: --scale 0: a scale is a whole number from 1 to 8
+--scale 9|2|raydemo: --scale 9: a scale is a whole number from 1 to 8
+--scale two|2|raydemo: --scale two: a scale is a whole number from 1 to 8
+--scale -1|2|raydemo: --scale -1: a scale is a whole number from 1 to 8
+one.wav two.wav|2|raydemo: one sound file at a time: one.wav and two.wav
+CASES
+    grep -q "^Escape, or closing the window, ends it; F11 or Alt+Enter" < <("$raydemo" --help) ||
+        { echo "--help says nothing of the controls"; ok=1; }
+    return $ok
+}
+check "options: help, version, and each wrong one named" options
+
+# --- Frames on SDL's dummy drivers, through the flip shim, compared with the capture tool's.
+"$capture" --digest 1-12 | awk '{print $2, $3}' >"$work/expected"
+run_dummy() { # log, arguments...
+    local log=$1
+    shift
+    rm -f "$log"
+    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy FLIP_LOG=$log FLIP_EVENTS=11:quit FLIP_LIMIT=40 \
+        LD_PRELOAD=$flip_shim timeout 120 "$raydemo" "$@" >"$work/out" 2>"$work/err" </dev/null
+}
+scaled() { # scale
+    run_dummy "$work/flips" --scale "$1"
+    local status=$?
+    [ "$status" -eq 0 ] || { echo "status $status: $(head -c 300 "$work/err")"; return 1; }
+    diff "$work/flips" "$work/expected" >/dev/null ||
+        { echo "flips: $(head -n 3 "$work/flips")"; return 1; }
+}
+for scale in 1 2 3; do
+    check "at scale $scale, every block shows a pixel of the demo's frames 1 to 12" scaled "$scale"
+done
+missing_wav() {
+    run_dummy "$work/flips" "$work/absent.wav"
+    local status=$?
+    [ "$status" -eq 0 ] && diff "$work/flips" "$work/expected" >/dev/null &&
+        [ "$(wc -l <"$work/err")" -eq 1 ] &&
+        grep -q "^Couldn't load $work/absent.wav: " "$work/err" ||
+        { echo "status $status, standard error: $(cat "$work/err")"; return 1; }
+}
+check "a WAV file that cannot be loaded is said once, and the frames go on" missing_wav
+
+# --- Sound: two files made by sox, played in real time on the disk driver: 512 frames every 23
+# milliseconds.
+sound() { # sox's options for the file
+    sox -n "$@" "$work/sound.wav" synth 0.4 sine 300:900 vol 0.5 || return 1
+    "$convert_wav" "$work/sound.wav" "$work/converted" || return 1
+    local length
+    length=$(stat -c %s "$work/converted")
+    rm -f "$work/mixed" "$work/played"
+    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/played \
+        SDL_DISKAUDIODELAY=23 MIX_LOG=$work/mixed LD_PRELOAD=$mix_shim \
+        timeout 120 "$raydemo" --scale 1 "$work/sound.wav" >/dev/null 2>"$work/err" </dev/null &
+    local pid=$!
+    pids+=("$pid")
+    has_played() { [ "$(stat -c %s "$work/mixed" 2>/dev/null || echo 0)" -gt $((2 * length + 4096)) ]; }
+    poll 600 has_played || { echo "not two rounds of the sound in 60 seconds"; return 1; }
+    kill -TERM "$pid"
+    wait "$pid"
+    local status=$?
+    [ "$status" -eq 0 ] || { echo "status $status: $(head -c 300 "$work/err")"; return 1; }
+    /usr/bin/python3 - "$work/converted" "$work/mixed" "$work/played" "$compat" <<'PYTHON'
+import array, math, sys
+converted, mixed, played = (open(path, "rb").read() for path in sys.argv[1:4])
+compat = sys.argv[4] == "yes"
+looped = (converted * (2 + len(mixed) // len(converted)))
+problems = []
+if mixed != looped[:len(mixed)]:
+    at = next(i for i in range(len(mixed)) if mixed[i] != looped[i])
+    problems.append(f"the callback's bytes differ from the conversion looped at byte {at}")
+def loudness(data):
+    samples = array.array("h", data[:len(data) // 2 * 2])
+    return math.sqrt(sum(s * s for s in samples) / max(1, len(samples)))
+# Until it is unpaused, the device plays silence, a buffer at a time.
+start = 0
+while played[start:start + 2048] == bytes(2048):
+    start += 2048
+played = played[start:]
+if not compat:
+    # Then it plays what the callback mixed.
+    if played[:len(converted) * 2] != looped[:len(converted) * 2]:
+        problems.append("the disk driver's file is not the conversion, whole and again")
+else:
+    # SDL 2's device has a rate of its own; what it plays must be the sound, as loud.
+    want, got = loudness(converted), loudness(played[:len(converted)])
+    if not 0.8 * want < got < 1.25 * want:
+        problems.append(f"the device plays at a loudness of {got:.0f}, the sound has {want:.0f}")
+print("; ".join(problems) or f"{len(converted)} bytes converted, {len(mixed)} mixed")
+sys.exit(1 if problems else 0)
+PYTHON
+}
+check "a 16-bit stereo 44,100 Hz WAV plays as SDL converts it, again and again" \
+    sound -r 44100 -c 2 -b 16
+check "an 8-bit mono 11,025 Hz WAV plays as SDL converts it, again and again" \
+    sound -r 11025 -c 1 -b 8 -e unsigned-integer
+
+# --- Without a display: in a terminal, drawn by libcaca on the classic library, SIGTERM ends it
+# with status 0, once it has drawn, which what the terminal has been sent shows; with no terminal
+# either, one line and status 1, unless a video driver is chosen.
+in_a_terminal() {
+    cat >"$work/terminal" <<SCRIPT
+env -u DISPLAY -u WAYLAND_DISPLAY -u LD_LIBRARY_PATH -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy \\
+    $raydemo 2>/dev/null &
+pid=\$!
+for _ in \$(seq 300); do [ "\$(wc -c <$work/terminal.out)" -gt 20000 ] && break; sleep 0.1; done
+kill -TERM \$pid
+wait \$pid
+echo \$? >$work/terminal.status
+SCRIPT
+    timeout 60 script -qec "bash $work/terminal" /dev/null </dev/null >"$work/terminal.out"
+    [ "$(cat "$work/terminal.status" 2>/dev/null)" = 0 ] ||
+        { echo "status '$(cat "$work/terminal.status" 2>/dev/null)'"; return 1; }
+}
+check "in a terminal, SIGTERM ends it with status 0" in_a_terminal
+nowhere() {
+    env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 30 "$raydemo" </dev/null \
+        >"$work/out" 2>"$work/err"
+    local status=$?
+    [ "$status" -eq 1 ] && [ "$(wc -l <"$work/err")" -eq 1 ] &&
+        grep -q '^raydemo: no display to show the demo on and no terminal' "$work/err" ||
+        { echo "status $status: $(cat "$work/err")"; return 1; }
+}
+check "with neither a display nor a terminal, one line and status 1" nowhere
+
+# --- Its window under Xvfb.
+window_test() { # screen, the window wanted
+    local screen=$1 want=$2
+    Xvfb -displayfd 3 -screen 0 "${screen}x24" -noreset 3>"$work/display" >/dev/null 2>&1 &
+    local server=$!
+    pids+=("$server")
+    poll 300 test -s "$work/display" || { echo "Xvfb did not start"; return 1; }
+    export DISPLAY=:$(cat "$work/display")
+    SDL_AUDIODRIVER=dummy "$raydemo" >/dev/null 2>"$work/err" </dev/null &
+    local pid=$! window=
+    pids+=("$pid")
+    find_window() { window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1); [ -n "$window" ]; }
+    size() { xwininfo -id "$window" 2>/dev/null | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}'; }
+    is_size() { find_window && [ "$(size)" = "$1" ]; }
+    poll 300 is_size "$want" || { echo "no $want window in 30 seconds: $(size)"; return 1; }
+    local title class
+    title=$(xprop -id "$window" WM_NAME | sed -n 's/.*= "\(.*\)"/\1/p')
+    class=$(xprop -id "$window" WM_CLASS)
+    [ "$title" = raydemo ] || { echo "title '$title'"; return 1; }
+    grep -q '"raydemo"' <<<"$class" || { echo "class $class"; return 1; }
+    xdotool key --window "$window" F11 2>/dev/null
+    poll 100 is_size "$screen" || { echo "F11: not fullscreen: $(size)"; return 1; }
+    xdotool key --window "$window" F11 2>/dev/null
+    poll 100 is_size "$want" || { echo "F11 again: not back: $(size)"; return 1; }
+    xdotool windowfocus --sync "$window" key Escape 2>/dev/null
+    has_ended() { ! kill -0 "$pid" 2>/dev/null; }
+    poll 100 has_ended || { echo "still running after Escape"; return 1; }
+    wait "$pid"
+    local status=$?
+    kill "$server"
+    [ "$status" -eq 0 ] || { echo "status $status: $(head -c 300 "$work/err")"; return 1; }
+}
+while read -r screen want; do
+    check "under Xvfb on $screen: titled and classed raydemo, $want, F11 fullscreen and back, Escape ends it" \
+        window_test "$screen" "$want"
+done <<'CASES'
+1280x1024 960x720
+800x600 640x480
+CASES
+
+echo "raydemo: $failures failed"
+[ "$failures" -eq 0 ]
