@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The same frames on 64-bit ARM: cross-builds the demo and the capture tool for aarch64, runs the
+# The same frames on 64-bit ARM: cross-builds the demos and the capture tool for aarch64, runs the
 # capture tool under qemu over a whole cycle of the animation plus one frame, and compares every
 # frame's digest with the native build's. CI runs it after the test command.
 #
@@ -10,7 +10,8 @@
 # shared libraries such as libc6 or libpng16-16. The arm64 headers of SDL, libpng and zlib are
 # unpacked into build/aarch64-root instead of being installed: libsdl1.2-dev:arm64 would remove
 # libsdl1.2-dev. The preset "aarch64" (CMakePresets.json) builds with them; once this has run,
-# `cmake --preset aarch64 && cmake --build build/aarch64` builds build/aarch64/demo.
+# `cmake --preset aarch64 && cmake --build build/aarch64` builds build/aarch64/raydemo and
+# build/aarch64/raydemo-unpaced.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 native=build/release
@@ -28,7 +29,7 @@ cmake --preset release >/dev/null
 cmake --build "$native" -j "$(nproc)" --target capture
 cmake --preset aarch64 >/dev/null
 cmake --build "$cross" -j "$(nproc)"
-for program in "$cross/demo" "$cross/tools/capture"; do
+for program in "$cross/raydemo" "$cross/raydemo-unpaced" "$cross/tools/capture"; do
     echo "$program: $(readelf -h "$program" | awk -F: '/Machine:/ {gsub(/^ +/, "", $2); print $2}')"
 done
 
