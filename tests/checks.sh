@@ -14,3 +14,14 @@ check() { # what it shows, command...
         failures=$((failures + 1))
     fi
 }
+
+# Polls for up to `tenths` tenths of a second for the command to succeed.
+poll() { # tenths, command...
+    local tenths=$1
+    shift
+    for _ in $(seq "$tenths"); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}

@@ -15,16 +15,6 @@ trap '[ -n "$program" ] && kill -9 "$program" 2>/dev/null
 # shellcheck source=tests/checks.sh
 source "$(dirname "$0")/checks.sh"
 
-# Polls for up to `tenths` tenths of a second for the command to succeed.
-poll() { # tenths, command...
-    local tenths=$1
-    shift
-    for _ in $(seq "$tenths"); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
 has_window() { DISPLAY=$display xdotool search --onlyvisible --pid "$program" >/dev/null 2>&1; }
 has_ended() { ! kill -0 "$program" 2>/dev/null; }
 is_up() { [ -s "$work/display" ]; }

@@ -23,16 +23,6 @@ export ASAN_OPTIONS=verify_asan_link_order=0
 compat=no
 grep -q sdl12-compat <<<"${LD_LIBRARY_PATH:-}" && compat=yes
 
-poll() { # tenths, command...
-    local tenths=$1
-    shift
-    for _ in $(seq "$tenths"); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
 # --- Options: the arguments, the status, and the start of what it says, on standard output for
 # 0 and on standard error otherwise.
 options() {
