@@ -25,16 +25,31 @@ lost_display() { # the name it says its lines with, command...
     shift
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset 3>"$work/display" >/dev/null 2>&1 &
     server=$!
-    poll 300 is_up || { echo "Xvfb did not start in 30 seconds"; return 1; }
+    if ! poll 300 is_up; then
+        echo "Xvfb did not start in 30 seconds"
+        kill -9 "$server" 2>/dev/null
+        wait "$server" 2>/dev/null
+        server=
+        return 1
+    fi
     display=:$(cat "$work/display")
     DISPLAY=$display SDL_AUDIODRIVER=dummy "$@" >/dev/null 2>"$work/err" &
     program=$!
-    poll 300 has_window || { echo "no window in 30 seconds: $(head -c 300 "$work/err")"; return 1; }
+    if ! poll 300 has_window; then
+        echo "no window in 30 seconds: $(head -c 300 "$work/err")"
+        kill -9 "$program" "$server" 2>/dev/null
+        wait "$program" "$server" 2>/dev/null
+        program= server=
+        return 1
+    fi
     kill "$server"
     wait "$server" 2>/dev/null
     server=
     if ! poll 200 has_ended; then
         echo "still running 20 seconds after its display went"
+        kill -9 "$program" 2>/dev/null
+        wait "$program" 2>/dev/null
+        program=
         return 1
     fi
     wait "$program"

@@ -21,7 +21,8 @@ int threads_for_next_frame(THREAD_CHOICE* c, double gap_ms) {
     const double one_thread_ms = c->typical_ms[alone] > 0
                                      ? c->typical_ms[alone]
                                      : c->typical_ms[c->current] * c->counts[c->current];
-    c->alone_for_the_gap = c->trying < 0 && gap_ms > kFarApart * one_thread_ms;
+    const double far = kFarApart * one_thread_ms;
+    c->alone_for_the_gap = c->trying < 0 && gap_ms > far && c->gap_ms > far;
     c->frame_counts = (gap_ms < kBackToBackMs && c->gap_ms < kBackToBackMs) ||
                       (gap_ms < 2 * c->gap_ms && c->gap_ms < 2 * gap_ms);
     c->gap_ms = gap_ms;

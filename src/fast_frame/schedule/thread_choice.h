@@ -5,10 +5,10 @@
 // times its frames, now and then draws a few with another count, and keeps the faster one, taking
 // fewer threads unless more are clearly faster.
 //
-// Frames that come far apart, as a display paces them, are drawn by one thread: a frame of a
-// tenth of a millisecond or of a twentieth makes no difference to a picture shown every 16, while
-// waking the helpers for each costs the processor more than they save. Only where one thread's
-// frame would take a good part of the time between frames do they help.
+// Frames that come far apart, one after another, as a display paces them, are drawn by one thread:
+// a frame of a tenth of a millisecond or of a twentieth makes no difference to a picture shown
+// every 16, while waking the helpers for each costs the processor more than they save. Only where
+// one thread's frame would take a good part of the time between frames do they help.
 //
 // Frames count only where they come as the one before did, back to back or as far apart: the
 // first frames after a pause find the helpers asleep, and time their waking, not their work.
@@ -61,8 +61,10 @@ constexpr double kMoreThreadsGain = 0.95, kFewerThreadsLoss = 1.05;
 // kRecentFrames of them, so that a stall now and then does not.
 constexpr double kSlowerAtOnce = 1.5;
 // A frame is far from the one before where the time between them is this many times one thread's
-// frame: then one thread draws it. Until one thread's frame is timed, it is taken to be the current
-// count's times its threads, the most it can be.
+// frame: then one thread draws it, where the frame before came as far from its own. A pause alone
+// is no pace: the first frame after it is drawn by every thread, the helpers woken for it. Until
+// one thread's frame is timed, it is taken to be the current count's times its threads, the most it
+// can be.
 constexpr double kFarApart = 8;
 // Frames closer together than this are back to back; others are as far apart as the one before
 // where neither time is twice the other.
