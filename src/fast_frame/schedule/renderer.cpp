@@ -38,7 +38,7 @@ int most_threads(const FAST_KERNELS& kernels) { return kSegments / kernels.segme
 // find it asleep, at no cost. The spinning does not
 // pause: on the AVX-512 machines measured, a core that had waited in pause instructions drew its
 // next rows at half speed for some twenty microseconds, a fifth of a frame.
-constexpr auto kSpinBeforeSleep = std::chrono::microseconds(50);
+constexpr auto kSpinBeforeSleep = std::chrono::microseconds(100);
 constexpr auto kLongestFrame = std::chrono::milliseconds(1);
 using CLOCK = std::chrono::steady_clock;
 using MS = std::chrono::duration<double, std::milli>;
