@@ -157,10 +157,16 @@ int run(const OPTIONS& options) {
             toggle |= toggles_fullscreen(event);
         }
         quit |= quit_signalled();
+        // Where the new mode cannot be had, the window is opened again as it was.
         if (toggle &&
             !open_screen(!shown.fullscreen, options.scale, desktop_width, desktop_height, &shown)) {
-            std::fprintf(stderr, "%s: cannot change the window: %s\n", kProgram, SDL_GetError());
-            return 1;
+            std::fprintf(stderr, "%s: cannot %s: %s\n", kProgram,
+                         shown.fullscreen ? "leave fullscreen" : "go fullscreen", SDL_GetError());
+            if (!open_screen(shown.fullscreen, options.scale, desktop_width, desktop_height,
+                             &shown)) {
+                say_video_failed(kProgram, "cannot open its window again");
+                return 1;
+            }
         }
         draw_next_frame(renderer.get(), &demo, shown.frame);
         show(shown);
