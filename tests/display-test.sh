@@ -9,9 +9,15 @@ set -u
 demo=$1 raydemo=$2
 work=$(mktemp -d)
 server= program=
-trap '[ -n "$program" ] && kill -9 "$program" 2>/dev/null
-      [ -n "$server" ] && kill -9 "$server" 2>/dev/null
-      rm -rf "$work"' EXIT
+# Stops the program and the server, where they still run.
+stop_both() {
+    for pid in $program $server; do
+        kill -9 "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
+    program= server=
+}
+trap 'stop_both; rm -rf "$work"' EXIT
 # shellcheck source=tests/checks.sh
 source "$(dirname "$0")/checks.sh"
 
@@ -27,9 +33,7 @@ lost_display() { # the name it says its lines with, command...
     server=$!
     if ! poll 300 is_up; then
         echo "Xvfb did not start in 30 seconds"
-        kill -9 "$server" 2>/dev/null
-        wait "$server" 2>/dev/null
-        server=
+        stop_both
         return 1
     fi
     display=:$(cat "$work/display")
@@ -37,9 +41,7 @@ lost_display() { # the name it says its lines with, command...
     program=$!
     if ! poll 300 has_window; then
         echo "no window in 30 seconds: $(head -c 300 "$work/err")"
-        kill -9 "$program" "$server" 2>/dev/null
-        wait "$program" "$server" 2>/dev/null
-        program= server=
+        stop_both
         return 1
     fi
     kill "$server"
@@ -47,9 +49,7 @@ lost_display() { # the name it says its lines with, command...
     server=
     if ! poll 200 has_ended; then
         echo "still running 20 seconds after its display went"
-        kill -9 "$program" 2>/dev/null
-        wait "$program" 2>/dev/null
-        program=
+        stop_both
         return 1
     fi
     wait "$program"

@@ -102,35 +102,10 @@ sound() { # sox's options for the file
     wait "$pid"
     local status=$?
     [ "$status" -eq 0 ] || { echo "status $status: $(head -c 300 "$work/err")"; return 1; }
-    /usr/bin/python3 - "$work/converted" "$work/mixed" "$work/played" "$compat" <<'PYTHON'
-import array, math, sys
-converted, mixed, played = (open(path, "rb").read() for path in sys.argv[1:4])
-compat = sys.argv[4] == "yes"
-looped = (converted * (2 + len(mixed) // len(converted)))
-problems = []
-if mixed != looped[:len(mixed)]:
-    at = next(i for i in range(len(mixed)) if mixed[i] != looped[i])
-    problems.append(f"the callback's bytes differ from the conversion looped at byte {at}")
-def loudness(data):
-    samples = array.array("h", data[:len(data) // 2 * 2])
-    return math.sqrt(sum(s * s for s in samples) / max(1, len(samples)))
-# Until it is unpaused, the device plays silence, a buffer at a time.
-start = 0
-while played[start:start + 2048] == bytes(2048):
-    start += 2048
-played = played[start:]
-if not compat:
-    # Then it plays what the callback mixed.
-    if played[:len(converted) * 2] != looped[:len(converted) * 2]:
-        problems.append("the disk driver's file is not the conversion, whole and again")
-else:
-    # SDL 2's device has a rate of its own; what it plays must be the sound, as loud.
-    want, got = loudness(converted), loudness(played[:len(converted)])
-    if not 0.8 * want < got < 1.25 * want:
-        problems.append(f"the device plays at a loudness of {got:.0f}, the sound has {want:.0f}")
-print("; ".join(problems) or f"{len(converted)} bytes converted, {len(mixed)} mixed")
-sys.exit(1 if problems else 0)
-PYTHON
+    local loudness=
+    [ "$compat" = yes ] && loudness=--as-loud
+    /usr/bin/python3 "$(dirname "$0")/looped-sound.py" "$work/converted" "$work/played" \
+        --mixed "$work/mixed" $loudness # shellcheck disable=SC2086
 }
 check "a 16-bit stereo 44,100 Hz WAV plays as SDL converts it, again and again" \
     sound -r 44100 -c 2 -b 16

@@ -87,18 +87,7 @@ looped_sound() { # sox's options for the file
     (cd "$dir" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=played \
         SDL_DISKAUDIODELAY=23 timeout 8 "$top/tools/wine.sh" "$top/$windows/raydemo.exe" \
         --scale 1 sound.wav >/dev/null 2>&1)
-    /usr/bin/python3 - "$dir/converted" "$dir/played" <<'PYTHON'
-import sys
-converted, played = (open(path, "rb").read() for path in sys.argv[1:3])
-# Until it is unpaused, the device plays silence, a buffer at a time.
-start = 0
-while played[start:start + 2048] == bytes(2048):
-    start += 2048
-played = played[start:]
-enough = len(played) >= 2 * len(converted)
-print(f"{len(converted)} bytes converted, {len(played)} played")
-sys.exit(0 if enough and played[:2 * len(converted)] == converted * 2 else 1)
-PYTHON
+    /usr/bin/python3 tests/looped-sound.py "$dir/converted" "$dir/played"
 }
 check "raydemo.exe plays a 16-bit stereo 44,100 Hz WAV as SDL converts it, again and again" \
     looped_sound -r 44100 -c 2 -b 16

@@ -37,9 +37,10 @@ DWORD_PTR process_mask() {
 } // namespace
 
 int last_usable_core() {
+    const DWORD_PTR mask = process_mask();
     int last = -1;
     for (int core = 0; core < int(8 * sizeof(DWORD_PTR)); ++core)
-        if (process_mask() >> core & 1) last = core;
+        if (mask >> core & 1) last = core;
     return last;
 }
 

@@ -20,18 +20,18 @@ int fitting_scale(int screen_width, int screen_height, int largest) {
 }
 
 void draw_scaled(const SDL_Surface* frame, SDL_Surface* screen, int scale, int x, int y) {
-    std::vector<std::uint32_t> row(kScreenWidth * scale);
+    // Each row of the frame is widened once, into the first of its rows on the screen, and that
+    // row copied into the others.
     for (int frame_y = 0; frame_y < kScreenHeight; ++frame_y) {
         const auto* from = reinterpret_cast<const std::uint32_t*>(
             static_cast<const Uint8*>(frame->pixels) + frame_y * frame->pitch);
+        Uint8* first = static_cast<Uint8*>(screen->pixels) + (y + frame_y * scale) * screen->pitch;
+        auto* to = reinterpret_cast<std::uint32_t*>(first) + x;
         for (int frame_x = 0; frame_x < kScreenWidth; ++frame_x)
             for (int k = 0; k < scale; ++k)
-                row[frame_x * scale + k] = from[frame_x];
-        for (int k = 0; k < scale; ++k) {
-            Uint8* to =
-                static_cast<Uint8*>(screen->pixels) + (y + frame_y * scale + k) * screen->pitch;
-            std::memcpy(to + 4 * x, row.data(), row.size() * 4);
-        }
+                to[frame_x * scale + k] = from[frame_x];
+        for (int k = 1; k < scale; ++k)
+            std::memcpy(first + k * screen->pitch + 4 * x, to, 4 * kScreenWidth * scale);
     }
 }
 

@@ -7,11 +7,11 @@ namespace raydemo {
 THREAD_CHOICE thread_choice_for(int most) {
     THREAD_CHOICE choice;
     choice.choices = 0;
-    for (int count = std::max(1, most); choice.choices < kMostThreadCounts; count /= 2) {
+    // Halving reaches 1 within the counts kept.
+    for (int count = std::clamp(most, 1, 1 << (kMostThreadCounts - 1));; count /= 2) {
         choice.counts[choice.choices++] = count;
         if (count == 1) break;
     }
-    if (choice.counts[choice.choices - 1] != 1) choice.counts[choice.choices - 1] = 1;
     choice.trial_interval = choice.frames_to_trial = kFirstTrialInterval;
     return choice;
 }
