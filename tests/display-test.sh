@@ -44,6 +44,15 @@ lost_display() { # the name it says its lines with, command...
         stop_both
         return 1
     fi
+    # Its last write to the server may meet the closed socket before Xlib sees the connection
+    # broken: SIGPIPE, at its default, would end it then without a word, in a run of dozens.
+    local ignored
+    ignored=$(sed -n 's/^SigIgn:\t//p' "/proc/$program/status")
+    if (((0x$ignored >> 12 & 1) == 0)); then
+        echo "SIGPIPE is not ignored: a write to the gone server would end it silently"
+        stop_both
+        return 1
+    fi
     kill "$server"
     wait "$server" 2>/dev/null
     server=

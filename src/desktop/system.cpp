@@ -37,11 +37,16 @@ void prepare_process() {
     action.sa_handler = on_quit_signal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
+    struct sigaction current;
     for (int signal : {SIGINT, SIGTERM}) {
-        struct sigaction current;
         if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
             sigaction(signal, &action, nullptr);
     }
+    // A write to an X server that has just gone would end the program by SIGPIPE, silently, before
+    // Xlib could see the broken connection and the program say that the display was lost. Ignored,
+    // the write fails with EPIPE and Xlib reports it.
+    if (sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+        std::signal(SIGPIPE, SIG_IGN);
 }
 
 bool quit_signalled() { return quit_signal != 0; }
