@@ -8,14 +8,14 @@
 set -u
 demo=$1 raydemo=$2
 work=$(mktemp -d)
-server= program=
+server='' program=''
 # Stops the program and the server, where they still run.
 stop_both() {
     for pid in $program $server; do
         kill -9 "$pid" 2>/dev/null
         wait "$pid" 2>/dev/null
     done
-    program= server=
+    program='' server=''
 }
 trap 'stop_both; rm -rf "$work"' EXIT
 # shellcheck source=tests/checks.sh
