@@ -1,21 +1,25 @@
 // Renders chosen frames of a run off-screen, exactly as the demo draws them, and writes them out:
 // as digests, as BMP or PNG files, or as raw pixels on standard output for a video encoder.
-#include <SDL.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "bmp_file.h"
 #include "frames.h"
 #include "kernels.h"
-#include "platform.h"
 #include "png_file.h"
-#include "surfaces.h"
+#include "usable_cores.h"
 
 namespace raydemo {
 
@@ -133,51 +137,63 @@ std::string frame_path(const char* dir, int frame, const char* extension) {
     return std::string(dir) + "/frame-" + std::to_string(frame) + extension;
 }
 
-// The frame's pixels as 8-bit red, green and blue, top row first.
-std::vector<unsigned char> rgb_pixels(const SDL_Surface* surface) {
-    std::vector<unsigned char> rgb;
-    rgb.reserve(kScreenWidth * kScreenHeight * 3);
-    for (int y = 0; y < kScreenHeight; ++y) {
-        const Uint8* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
-        for (int x = 0; x < kScreenWidth; ++x) {
-            Uint8 r, g, b;
-            SDL_GetRGB(reinterpret_cast<const Uint32*>(row)[x], surface->format, &r, &g, &b);
-            rgb.insert(rgb.end(), {r, g, b});
-        }
+// The frame, drawn as the demo draws it into a surface of SDL's usual layout: a 0x00RRGGBB word a
+// pixel, rows one after another.
+struct FRAME {
+    std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(kScreenWidth * kScreenHeight);
+
+    FRAME_TARGET target() {
+        return {pixels.data(), kScreenWidth * 4,
+                pixel_format_from_masks(0x00FF0000, 0x0000FF00, 0x000000FF, 0)};
     }
+};
+
+// The frame's pixels as 8-bit red, green and blue, top row first.
+std::vector<unsigned char> rgb_pixels(const FRAME& frame) {
+    std::vector<unsigned char> rgb;
+    rgb.reserve(frame.pixels.size() * 3);
+    for (std::uint32_t pixel : frame.pixels)
+        rgb.insert(rgb.end(),
+                   {static_cast<unsigned char>(pixel >> 16), static_cast<unsigned char>(pixel >> 8),
+                    static_cast<unsigned char>(pixel)});
     return rgb;
 }
 
-bool write_png(const SDL_Surface* surface, const std::string& path) {
-    std::string why;
-    if (write_png_file(path, rgb_pixels(surface), &why)) return true;
-    std::fprintf(stderr, "capture: cannot write %s: %s\n", path.c_str(), why.c_str());
-    return false;
+bool write_file(bool written, const std::string& path, const std::string& why) {
+    if (!written) std::fprintf(stderr, "capture: cannot write %s: %s\n", path.c_str(), why.c_str());
+    return written;
 }
 
-bool write_bmp(SDL_Surface* surface, const std::string& path) {
-    if (SDL_SaveBMP(surface, path.c_str()) == 0) return true;
-    std::fprintf(stderr, "capture: cannot write %s: %s\n", path.c_str(), SDL_GetError());
-    return false;
-}
-
-void write_raw(const SDL_Surface* surface) {
+// Bytes in a fixed order, whatever order the processor keeps a word's bytes in.
+void write_raw(const FRAME& frame) {
+    std::vector<unsigned char> row(kScreenWidth * 4);
     for (int y = 0; y < kScreenHeight; ++y) {
-        const Uint8* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
-        if (std::fwrite(row, 4, kScreenWidth, stdout) != kScreenWidth) return;
+        for (int x = 0; x < kScreenWidth; ++x) {
+            const std::uint32_t pixel = frame.pixels[y * kScreenWidth + x];
+            row[4 * x] = static_cast<unsigned char>(pixel);
+            row[4 * x + 1] = static_cast<unsigned char>(pixel >> 8);
+            row[4 * x + 2] = static_cast<unsigned char>(pixel >> 16);
+            row[4 * x + 3] = 0;
+        }
+        if (std::fwrite(row.data(), 1, row.size(), stdout) != row.size()) return;
     }
 }
 
 // Standard output goes out with each frame, so that a failure to write it shows at once, before
 // any file is written.
-bool write_frame(const OPTIONS& options, int frame, SDL_Surface* surface) {
-    if (options.digest) print_frame_digest(frame, frame_target_of(surface));
-    if (options.raw) write_raw(surface);
+bool write_frame(const OPTIONS& options, int number, FRAME* frame) {
+    if (options.digest) print_frame_digest(number, frame->target());
+    if (options.raw) write_raw(*frame);
     if ((options.digest || options.raw) && !flush_standard_output()) return false;
-    if (options.bmp_dir && !write_bmp(surface, frame_path(options.bmp_dir, frame, ".bmp")))
-        return false;
-    if (options.png_dir && !write_png(surface, frame_path(options.png_dir, frame, ".png")))
-        return false;
+    std::string why;
+    if (options.bmp_dir) {
+        const std::string path = frame_path(options.bmp_dir, number, ".bmp");
+        if (!write_file(write_bmp_file(path, frame->pixels.data(), &why), path, why)) return false;
+    }
+    if (options.png_dir) {
+        const std::string path = frame_path(options.png_dir, number, ".png");
+        if (!write_file(write_png_file(path, rgb_pixels(*frame), &why), path, why)) return false;
+    }
     return true;
 }
 
@@ -201,6 +217,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "capture: --png: %s\n", png_unavailable());
         return 2;
     }
+    if (options.bmp_dir && bmp_unavailable()) {
+        std::fprintf(stderr, "capture: --bmp: %s\n", bmp_unavailable());
+        return 2;
+    }
     for (const char* dir : {options.bmp_dir, options.png_dir}) {
         if (!dir) continue;
         if (const char* problem = folder_problem(dir)) {
@@ -208,15 +228,16 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (options.raw) set_binary_standard_output();
-    SDL_Surface* surface = create_frame_surface("capture");
-    if (!surface) return 1;
-    // A surface in memory needs no lock: its pixels stay where they are.
+#ifdef _WIN32
+    // In text mode every byte 0x0A of a raw frame would go out as 0x0D 0x0A.
+    if (options.raw) _setmode(_fileno(stdout), _O_BINARY);
+#endif
+    FRAME frame;
     const int last = static_cast<int>(options.wanted.size()) - 1;
     const bool written = draw_frames(
-        "capture", chosen_variant(), usable_cores(), last, frame_target_of(surface),
-        [&](int frame) { return !options.wanted[frame] || write_frame(options, frame, surface); });
-    SDL_FreeSurface(surface);
+        "capture", chosen_variant(), usable_cores(), last, frame.target(), [&](int number) {
+            return !options.wanted[number] || write_frame(options, number, &frame);
+        });
     // The last of standard output goes out only as it is closed, which may fail too.
     if (written && std::fclose(stdout) != 0) {
         std::fprintf(stderr, "capture: writing standard output: %s\n", std::strerror(errno));

@@ -7,7 +7,7 @@
 
 #include "frames.h"
 #include "kernels.h"
-#include "platform.h"
+#include "usable_cores.h"
 
 int main(int argc, char** argv) {
     using namespace raydemo;

@@ -13,7 +13,7 @@
 #include <sched.h>
 #endif
 
-#include "platform.h"
+#include "usable_cores.h"
 
 namespace raydemo {
 

@@ -1,6 +1,6 @@
 // What SDL and the C runtime do their own way here: the process readied, with its standard
-// descriptors and the signals that ask it to end; SDL's rule for locking a surface, and a standard
-// output that carries bytes as they are.
+// descriptors and the signals that ask it to end; the video driver for the display there is, and
+// SDL's rule for locking a surface.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -77,8 +77,5 @@ bool choose_video_driver(const char* program) {
 }
 
 bool must_lock(SDL_Surface* surface) { return SDL_MUSTLOCK(surface); }
-
-// POSIX streams carry bytes as they are.
-void set_binary_standard_output() {}
 
 } // namespace raydemo

@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include "usable_cores.h"
+
 namespace raydemo {
 
 struct PROGRAM;
@@ -27,15 +29,8 @@ bool quit_signalled();
 // standard error after `program`, with status 1: called once SDL's video has started.
 void end_when_display_lost(const char* program);
 
-// How many cores this process may keep busy: at least 1.
-int usable_cores();
-
 // Whether the pixels of `surface` may only be written while it is locked.
 bool must_lock(SDL_Surface* surface);
-
-// Makes standard output carry the bytes written to it as they are, where the C runtime would
-// otherwise translate line ends.
-void set_binary_standard_output();
 
 // Runs the frame loop, a pass of run_frame_loop_once (program.h) after another, until the program
 // is asked to quit; where the system runs the loop itself, hands the program over to it and never

@@ -1,4 +1,4 @@
-#include "platform.h"
+#include "usable_cores.h"
 
 namespace raydemo {
 

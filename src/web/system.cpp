@@ -1,5 +1,5 @@
-// What the web's SDL and the browser do their own way: every surface locked, and nothing that
-// writes bytes to standard output.
+// What the web's SDL and the browser do their own way: every surface locked, a page that is its
+// own display, and no signals.
 #include "platform.h"
 
 namespace raydemo {
@@ -7,9 +7,6 @@ namespace raydemo {
 // The web's SDL copies a surface to its canvas when it is unlocked, so every surface is locked,
 // whatever SDL_MUSTLOCK says.
 bool must_lock(SDL_Surface* /*surface*/) { return true; }
-
-// Nothing on the web writes bytes to standard output, which node and the browser only print.
-void set_binary_standard_output() {}
 
 // The page is the display: it goes away with the program.
 void end_when_display_lost(const char* /*program*/) {}

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "platform.h"
+#include "usable_cores.h"
 
 namespace raydemo {
 

@@ -1,11 +1,5 @@
-// What SDL and the C runtime do their own way here: the process as it starts, SDL's rule for
-// locking a surface, a standard output that the C runtime opens in text mode, and the display and
-// the signals, which Windows has no need to watch.
-#include <fcntl.h>
-#include <io.h>
-
-#include <cstdio>
-
+// What SDL does its own way here: the process as it starts, SDL's rule for locking a surface, and
+// the display and the signals, which Windows has no need to watch.
 #include "platform.h"
 
 namespace raydemo {
@@ -17,9 +11,6 @@ namespace raydemo {
 void prepare_process() {}
 
 bool must_lock(SDL_Surface* surface) { return SDL_MUSTLOCK(surface); }
-
-// In text mode every byte 0x0A of a raw frame would go out as 0x0D 0x0A.
-void set_binary_standard_output() { _setmode(_fileno(stdout), _O_BINARY); }
 
 // A window on Windows has no display server that could go away under it.
 void end_when_display_lost(const char* /*program*/) {}
