@@ -5,8 +5,8 @@
 #   demo       building and watching the demo
 #   web        building it for the browser
 #   test       the whole test suite, which needs both and more
-#   aarch64    the cross-build for 64-bit ARM and qemu (tools/check-aarch64.sh); adds the arm64
-#              architecture to dpkg
+#   architectures  the cross compilers and qemu (tools/check-architectures.sh); adds the
+#              arm64 architecture to dpkg
 #   windows    the cross-build for 64-bit Windows (tools/build-windows.sh)
 #   package    the Debian package (tools/build-package.sh)
 #   animation  the animated capture in the README (tools/make-animation.sh)
@@ -64,13 +64,15 @@ test)
     packages=("${demo[@]}" "${web[@]}" "${windows[@]}" "${package[@]}" clang libgtest-dev xvfb
         xauth xdotool x11-utils valgrind sox chromium chromium-driver python3-selenium wine64)
     ;;
-aarch64)
-    # The runtime of SDL 1.2 and libpng for arm64 beside the machine's own: apt keeps packages of
-    # both architectures at one version, so this may upgrade the machine's copies of shared
-    # libraries such as libc6 or libpng16-16.
+architectures)
+    # Debian's cross compilers for its other release architectures, and qemu-user to run what
+    # they build. For the demos built for arm64, the runtime of SDL 1.2 and libpng for arm64 beside
+    # the machine's own: apt keeps packages of both architectures at one version, so this may
+    # upgrade the machine's copies of shared libraries such as libc6 or libpng16-16.
     wait_for_package_manager
     dpkg --add-architecture arm64
-    packages=(g++-aarch64-linux-gnu qemu-user cmake make g++ libsdl1.2-dev libpng-dev
+    packages=(g++-i686-linux-gnu g++-arm-linux-gnueabihf g++-powerpc64le-linux-gnu
+        g++-s390x-linux-gnu g++-aarch64-linux-gnu qemu-user cmake make g++ libsdl1.2-dev libpng-dev
         libsdl1.2debian:arm64 libpng16-16:arm64)
     ;;
 animation) packages=("${demo[@]}" webp) ;;
