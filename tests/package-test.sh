@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# The Debian package (tools/build-package.sh) as a user gets it:
-#   - lintian reports no error and no warning;
+# The Debian packages (tools/build-package.sh) as a user gets them:
+#   - lintian reports no error and no warning on the .changes, which covers the source package and
+#     the binary ones;
 #   - the desktop entry and the AppStream metadata validate, and the icons have their sizes;
 #   - installed with apt-get, the demo started by its name, and by its desktop entry's command,
 #     under Xvfb, opens its 960 x 720 window on the classic SDL 1.2, and Escape ends it with
 #     status 0;
-#   - its manual page renders without a warning, under both its names;
+#   - its manual page renders without a warning, under each of its names;
+#   - autopkgtest passes its tests (debian/tests) against the installed package, on this machine;
 #   - apt-get remove leaves no file of it behind.
 # It installs the package on this machine, and removes it again whatever happens.
-# usage: package-test.sh DEB
+# usage: package-test.sh CHANGES
 set -uo pipefail
-deb=$(realpath "$1")
+changes=$(realpath "$1")
+folder=$(dirname "$changes")
+deb=$folder/$(sed -n 's/^ [0-9a-f]\{64\} [0-9]* \(raydemo_[^ ]*\.deb\)$/\1/p' "$changes")
 cd "$(dirname "$0")/.."
 work=$(mktemp -d)
 export DEBIAN_FRONTEND=noninteractive
@@ -19,8 +23,8 @@ trap '[ -n "$installed" ] && apt-get remove -y -q raydemo >/dev/null 2>&1; rm -r
 # shellcheck source=tests/checks.sh
 source tests/checks.sh
 
-check "lintian finds no error and no warning in $(basename "$deb")" \
-    timeout 300 lintian --fail-on error,warning "$deb"
+check "lintian finds no error and no warning in $(basename "$changes") and what it lists" \
+    timeout 300 lintian --fail-on error,warning "$changes"
 
 dpkg-deb -x "$deb" "$work/files"
 check "the desktop entry validates" \
@@ -29,13 +33,15 @@ check "the AppStream metadata validates" \
     timeout 120 appstreamcli validate --no-net "$work"/files/usr/share/metainfo/*.metainfo.xml
 icon_sizes() {
     /usr/bin/python3 - "$work"/files/usr/share/icons/hicolor/*/apps/raydemo.png <<'PYTHON'
-import os, sys
-from PIL import Image
+import os, struct, sys
 
 wrong = []
 for path in sys.argv[1:]:
     named = os.path.basename(os.path.dirname(os.path.dirname(path)))
-    width, height = Image.open(path).size
+    with open(path, "rb") as png:
+        head = png.read(24)
+    # A PNG file's first chunk, IHDR, begins with the width and the height.
+    width, height = struct.unpack(">II", head[16:24])
     if named != f"{width}x{height}":
         wrong.append(f"{path} is {width}x{height}")
 print("\n".join(wrong) or f"{len(sys.argv) - 1} icons, each of its size")
@@ -66,10 +72,18 @@ by its name|raydemo
 by its desktop entry's command, $desktop_command|$desktop_command
 STARTS
 
-for name in raydemo raydemo-unpaced; do
+for name in raydemo raydemo-unpaced raydemo-capture; do
     check "man $name renders without a warning" \
         sh -c "MANWIDTH=80 man --warnings $name 2>&1 >/dev/null | grep . && exit 1 || true"
 done
+
+# The tests of debian/tests, run by autopkgtest on this machine, from the source package's tree.
+autopkgtest_passes() {
+    timeout 900 autopkgtest --no-built-binaries "$deb" "$folder/raydemo-$(dpkg-deb -f "$deb" Version)" \
+        -- null >"$work/autopkgtest.log" 2>&1 || { tail -30 "$work/autopkgtest.log"; return 1; }
+    sed -n '/^@@@@@@@@@@@@@@@@@@@@ summary/,$p' "$work/autopkgtest.log"
+}
+check "autopkgtest passes the package's tests" autopkgtest_passes
 
 timeout 300 apt-get remove -y -q raydemo >/dev/null 2>&1 && installed=
 left=()

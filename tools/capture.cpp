@@ -148,18 +148,8 @@ struct FRAME {
     }
 };
 
-// The frame's pixels as 8-bit red, green and blue, top row first.
-std::vector<unsigned char> rgb_pixels(const FRAME& frame) {
-    std::vector<unsigned char> rgb;
-    rgb.reserve(frame.pixels.size() * 3);
-    for (std::uint32_t pixel : frame.pixels)
-        rgb.insert(rgb.end(),
-                   {static_cast<unsigned char>(pixel >> 16), static_cast<unsigned char>(pixel >> 8),
-                    static_cast<unsigned char>(pixel)});
-    return rgb;
-}
-
-bool write_file(bool written, const std::string& path, const std::string& why) {
+// Says which file could not be written, and why.
+bool written_or_said(bool written, const std::string& path, const std::string& why) {
     if (!written) std::fprintf(stderr, "capture: cannot write %s: %s\n", path.c_str(), why.c_str());
     return written;
 }
@@ -188,11 +178,14 @@ bool write_frame(const OPTIONS& options, int number, FRAME* frame) {
     std::string why;
     if (options.bmp_dir) {
         const std::string path = frame_path(options.bmp_dir, number, ".bmp");
-        if (!write_file(write_bmp_file(path, frame->pixels.data(), &why), path, why)) return false;
+        const bool written = write_bmp_file(path, frame->pixels.data(), &why);
+        if (!written_or_said(written, path, why)) return false;
     }
     if (options.png_dir) {
         const std::string path = frame_path(options.png_dir, number, ".png");
-        if (!write_file(write_png_file(path, rgb_pixels(*frame), &why), path, why)) return false;
+        const bool written =
+            write_png_file(path, kScreenWidth, kScreenHeight, frame->pixels.data(), &why);
+        if (!written_or_said(written, path, why)) return false;
     }
     return true;
 }

@@ -50,8 +50,10 @@ web=(cmake make emscripten)
 # mingw-w64's compiler with POSIX threads, for std::thread; dpkg-source, to unpack SDL's source;
 # GoogleTest's sources, which the build compiles for Windows too, for the tests under wine.
 windows=(cmake make g++-mingw-w64-x86-64-posix dpkg-dev libgtest-dev)
-# Debian's tools that make and check a package, Pillow for the icons, and man to read the manual.
-package=("${demo[@]}" dpkg-dev lintian desktop-file-utils appstream python3-pil man-db)
+# Debian's tools that make, check and test a package, and man to read the manual; the build
+# dependencies that debian/control names are installed after them.
+package=(dpkg-dev debhelper lintian desktop-file-utils appstream man-db autopkgtest faketime
+    diffoscope-minimal)
 case "${1:-}" in
 demo) packages=("${demo[@]}") ;;
 web) packages=("${web[@]}") ;;
@@ -92,4 +94,15 @@ if [ "${#missing[@]}" -gt 0 ]; then
     export DEBIAN_FRONTEND=noninteractive
     apt_get update -q
     apt_get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# What debian/control says a build of the package needs, build-essential with it.
+if [ "$1" = package ] || [ "$1" = test ]; then
+    root=$(cd "$(dirname "$0")/.." && pwd)
+    if ! (cd "$root" && dpkg-checkbuilddeps >/dev/null 2>&1); then
+        echo "installing the build dependencies of debian/control"
+        export DEBIAN_FRONTEND=noninteractive
+        apt_get update -q
+        apt_get build-dep -y -q --no-install-recommends "$root"
+    fi
 fi

@@ -1,11 +1,15 @@
-// Writes the demo's icon as a Windows icon file, in 16, 32 and 48 pixels, for raydemo.exe's
-// resources: packaging/raydemo.ico is this tool's output, and a test holds it to that.
-// usage: make-icon FILE.ico
+// Writes the demo's icon: as a Windows icon file, in 16, 32 and 48 pixels, for raydemo.exe's
+// resources (packaging/raydemo.ico is this tool's output, and a test holds it to that); or as PNG
+// files FOLDER/SIZE.png of 16 to 256 pixels, for the desktop's icon themes.
+// usage: make-icon FILE.ico | make-icon --png FOLDER
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "picture.h"
+#include "png_file.h"
 
 namespace {
 
@@ -38,11 +42,31 @@ std::vector<unsigned char> bitmap(int side) {
     return image;
 }
 
+const char kNoMemory[] = "make-icon: not enough memory to draw the frame\n";
+
+int write_png_icons(const std::string& folder) {
+    for (int side : {16, 24, 32, 48, 64, 128, 256}) {
+        const std::vector<std::uint32_t> pixels = raydemo::icon_pixels(side);
+        if (pixels.empty()) {
+            std::fputs(kNoMemory, stderr);
+            return 1;
+        }
+        const std::string path = folder + "/" + std::to_string(side) + ".png";
+        std::string why;
+        if (!raydemo::write_png_file(path, side, side, pixels.data(), &why)) {
+            std::fprintf(stderr, "make-icon: cannot write %s: %s\n", path.c_str(), why.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--png") == 0) return write_png_icons(argv[2]);
     if (argc != 2) {
-        std::fprintf(stderr, "usage: make-icon FILE.ico\n");
+        std::fprintf(stderr, "usage: make-icon FILE.ico | make-icon --png FOLDER\n");
         return 2;
     }
     const int sides[] = {16, 32, 48};
@@ -50,7 +74,7 @@ int main(int argc, char** argv) {
     for (int side : sides) {
         images.push_back(bitmap(side));
         if (images.back().empty()) {
-            std::fprintf(stderr, "make-icon: not enough memory to draw the frame\n");
+            std::fputs(kNoMemory, stderr);
             return 1;
         }
     }

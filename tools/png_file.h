@@ -1,17 +1,17 @@
 // The capture tool's PNG files, where the build has libpng.
 #pragma once
 
+#include <cstdint>
 #include <string>
-#include <vector>
 
 namespace raydemo {
 
 // Why this build writes no PNG file, or null where it does.
 const char* png_unavailable();
 
-// Writes a 320 x 240 picture, 8-bit red, green and blue a pixel, top row first, to a PNG file at
-// `path`. Where it cannot, returns false with the reason in `why`.
-bool write_png_file(const std::string& path, const std::vector<unsigned char>& rgb,
+// Writes a picture of `width` x `height` pixels, a 0x00RRGGBB word a pixel, top row first, to a
+// PNG file at `path`. Where it cannot, returns false with the reason in `why`.
+bool write_png_file(const std::string& path, int width, int height, const std::uint32_t* pixels,
                     std::string* why);
 
 } // namespace raydemo

@@ -9,8 +9,8 @@ const char* png_unavailable() {
     return "this build has no libpng to write PNG files with; --bmp writes the same pixels";
 }
 
-bool write_png_file(const std::string& /*path*/, const std::vector<unsigned char>& /*rgb*/,
-                    std::string* why) {
+bool write_png_file(const std::string& /*path*/, int /*width*/, int /*height*/,
+                    const std::uint32_t* /*pixels*/, std::string* why) {
     *why = png_unavailable();
     return false;
 }

@@ -7,7 +7,8 @@
 #   5. a Clang build, for Clang's warnings, with its unit and frame tests;
 #   6. the web build, its frames under node and its page in headless Chromium;
 #   7. the Windows build, cross-built with mingw-w64, and its tests under wine;
-#   8. the Debian package: checked, installed, started, read and removed.
+#   8. the Debian packages, made with dpkg-buildpackage: checked, installed, started, read, tested
+#      by autopkgtest and removed; then made again elsewhere and later, and compared.
 # Every build treats warnings as errors, and is configured by a preset (CMakePresets.json). Every
 # part has a time limit that ends it with a message, and every test one of its own; a failing part
 # does not stop the others, and the last line says whether all passed.
@@ -70,10 +71,12 @@ part "web: the frames under node and the page in headless Chromium" 15 \
 part "Windows build" 30 bash tools/build-windows.sh
 part "Windows: the tests, the frames, the sound, the demo and the zip under wine" 30 \
     bash tests/windows-test.sh build/release build/windows
-part "Debian package" 20 bash tools/build-package.sh
-version=$(sed -n 's/^project(raydemo VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
-part "Debian package: lintian, installed, started, its manual page, removed" 15 \
-    bash tests/package-test.sh "build/raydemo_${version}_$(dpkg --print-architecture).deb"
+part "Debian package, with dpkg-buildpackage" 20 bash tools/build-package.sh
+part "Debian package: lintian, installed, started, its manual page, autopkgtest, removed" 20 \
+    bash tests/package-test.sh \
+    "build/package/raydemo_$(dpkg-parsechangelog -SVersion)_$(dpkg --print-architecture).changes"
+part "Debian package: made again elsewhere and later, the same" 20 \
+    bash tests/reproducible-test.sh build/package
 
 if [ "${#failed[@]}" -eq 0 ]; then
     echo "== all tests passed"

@@ -1,7 +1,9 @@
 #include "picture.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "fast_frame.h"
@@ -45,13 +47,18 @@ std::vector<std::uint32_t> icon_pixels(int side) {
         DEMO_STATE demo = start_demo();
         for (int n = 1; n <= kFrame; ++n)
             draw_next_frame(renderer.get(), &demo, frame);
-        // Each of the icon's pixels is the mean of the part of the square that it stands for.
+        // Each of the icon's pixels is the mean of the part of the square that it stands for, or,
+        // in an icon larger than the square, the one pixel of the square that it lies in.
+        auto span = [side](int start, int k) {
+            const int first = start + k * kSquare / side;
+            return std::make_pair(first, std::max(first + 1, start + (k + 1) * kSquare / side));
+        };
         for (int y = 0; y < side; ++y) {
             for (int x = 0; x < side; ++x) {
                 unsigned sum[3] = {}, count = 0;
-                for (int fy = kTop + y * kSquare / side; fy < kTop + (y + 1) * kSquare / side; ++fy)
-                    for (int fx = kLeft + x * kSquare / side; fx < kLeft + (x + 1) * kSquare / side;
-                         ++fx, ++count) {
+                const auto rows = span(kTop, y), columns = span(kLeft, x);
+                for (int fy = rows.first; fy < rows.second; ++fy)
+                    for (int fx = columns.first; fx < columns.second; ++fx, ++count) {
                         const std::uint32_t pixel = reinterpret_cast<const std::uint32_t*>(
                             static_cast<const Uint8*>(frame->pixels) + fy * frame->pitch)[fx];
                         for (int c = 0; c < 3; ++c)

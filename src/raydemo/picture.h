@@ -18,7 +18,7 @@ int fitting_scale(int screen_width, int screen_height, int largest);
 void draw_scaled(const SDL_Surface* frame, SDL_Surface* screen, int scale, int x, int y);
 
 // The demo's icon, `side` pixels square, top row first, each 0x00RRGGBB: frame 90, the white
-// sphere with two red ones above the scroller's text, the square about them scaled down. Empty
+// sphere with two red ones above the scroller's text, the square about them scaled to it. Empty
 // where there is no memory to draw the frame.
 std::vector<std::uint32_t> icon_pixels(int side);
 
