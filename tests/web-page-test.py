@@ -4,25 +4,37 @@ chromedriver, loads the site from tools/serve-web.sh on 127.0.0.1 and checks tha
   - the canvas shows, frame after frame, the native capture tool's frames, byte for byte;
   - Escape ends the demo after exactly one more frame, which is the right frame, and the page says
     that it ended;
-  - the page reports no error in its console.
+  - the page reports no error in its console;
+  - a WAV file given to the page's file input, 16-bit stereo at 44,100 Hz, then one dropped onto
+    the page, 8-bit mono at 11,025 Hz, each made here, plays: once 64 KiB have been mixed,
+    window.demo.sound's digest is the FNV-1a of as many bytes of SDL 1.2's own conversion of the
+    file, looped, as the classic SDL 1.2 makes it natively (CONVERT_WAV); a file that is no WAV
+    shows the loader's "Couldn't load" line on the page, and the frames go on, each the native
+    build's;
+  - the fullscreen button shows the picture fullscreen at the largest whole scale that fits;
+  - opened from the file system, the page says at once that it must be served over HTTP.
 
 It waits on the page's own account of the frames it drew (window.demo, src/web/page.html), never
 on time alone, and every wait has a limit. It saves a screenshot of the page. The server and the
 browser it starts are stopped whatever happens, and it reaches both at 127.0.0.1, so that it needs
 no name for this machine.
 
-usage: web-page-test.py CAPTURE SERVE_WEB SCREENSHOT [FRAMES]
+usage: web-page-test.py CAPTURE CONVERT_WAV SERVE_WEB SCREENSHOT [FRAMES]
 The browser is /usr/bin/chromium, or $CHROMIUM, and its driver /usr/bin/chromedriver, or
 $CHROMEDRIVER.
 """
 
+import base64
+import math
 import os
 import re
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
 import time
+import wave
 
 from selenium import webdriver
 from selenium.common.exceptions import WebDriverException
@@ -98,6 +110,8 @@ def start_chromium(profile):
     command += ["--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
                 "--disable-background-networking", "--disable-component-update",
                 "--disable-sync", "--no-first-run", "--mute-audio", "--window-size=1280,1024",
+                # The sound's callback runs without a click, in real time.
+                "--autoplay-policy=no-user-gesture-required",
                 f"--user-data-dir={profile}", "--remote-debugging-address=127.0.0.1",
                 "--remote-debugging-port=0", "about:blank"]
     chromium = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
@@ -168,9 +182,122 @@ def check_page(driver, address, capture, frames, expected, screenshot):
     check(not errors, "no error in the page's console")
 
 
+def write_wav(path, rate, channels, bits, seconds):
+    """A WAV file of a tone that rises, with a little noise, so that no two buffers are alike."""
+    count = int(rate * seconds)
+    samples = []
+    for n in range(count):
+        for channel in range(channels):
+            value = 0.6 * math.sin(2 * math.pi * (220 + 200 * n / count + 110 * channel) * n / rate)
+            value += 0.05 * (((n * 7919 + channel * 104729) % 1000) / 500 - 1)
+            samples.append(value)
+    with wave.open(path, "wb") as out:
+        out.setnchannels(channels)
+        out.setsampwidth(bits // 8)
+        out.setframerate(rate)
+        if bits == 16:
+            out.writeframes(struct.pack(f"<{len(samples)}h", *(int(v * 32767) for v in samples)))
+        else:
+            out.writeframes(bytes(int(128 + v * 127) for v in samples))
+
+
+def fnv1a(data):
+    digest = 0xcbf29ce484222325
+    for byte in data:
+        digest = ((digest ^ byte) * 0x100000001b3) & 0xFFFFFFFFFFFFFFFF
+    return f"{digest:016x}"
+
+
+def check_sound(driver, wait, convert_wav, folder, name, given):
+    """Once 64 KiB of the sound have been mixed, the page's digest of what its callback wrote is
+    that of SDL 1.2's conversion of the file, looped."""
+    path = os.path.join(folder, name)
+    converted = os.path.join(folder, name + ".converted")
+    env = {k: v for k, v in os.environ.items() if k != "LD_LIBRARY_PATH"}
+    subprocess.run([convert_wav, path, converted], check=True, env=env)
+    with open(converted, "rb") as bytes_in:
+        conversion = bytes_in.read()
+    given(path)
+    wait.until(lambda d: d.execute_script(
+        "return demo.sound !== null && demo.sound.bytes >= 65536"))
+    sound = driver.execute_script("return demo.sound")
+    looped = (conversion * (2 + sound["bytes"] // len(conversion)))[:sound["bytes"]]
+    check(sound["digest"] == fnv1a(looped),
+          f"{name}, {given.__doc__}, plays as SDL 1.2 converts it: {sound['bytes']} bytes mixed, "
+          f"digest {sound['digest']}, SDL's {fnv1a(looped)}")
+
+
+def check_sounds(driver, address, capture, convert_wav):
+    """The page's sound, while it draws its frames, which must still be the native build's."""
+    frames = 480
+    expected = native_digests(capture, f"1-{frames}")
+    driver.get(f"{address}index.html?digests={frames}")
+    wait = WebDriverWait(driver, 300, poll_frequency=0.1)
+    wait.until(lambda d: d.execute_script("return demo.frames") >= 1)
+    check(driver.execute_script("return demo.sound") is None,
+          "window.demo.sound is null before a sound is given")
+
+    def picked(path):
+        """picked with the file input"""
+        driver.find_element("id", "sound-file").send_keys(path)
+
+    def dropped(path):
+        """dropped onto the page"""
+        with open(path, "rb") as wav:
+            data = base64.b64encode(wav.read()).decode()
+        driver.execute_script("""
+            var bytes = Uint8Array.from(atob(arguments[0]), function (c) { return c.charCodeAt(0); });
+            var files = new DataTransfer();
+            files.items.add(new File([bytes], arguments[1], {type: "audio/wav"}));
+            document.body.dispatchEvent(new DragEvent("drop", {dataTransfer: files, bubbles: true,
+                                                               cancelable: true}));""",
+            data, os.path.basename(path))
+
+    with tempfile.TemporaryDirectory() as folder:
+        not_wav = os.path.join(folder, "not-a-sound.wav")
+        with open(not_wav, "w") as text:
+            text.write("This is a text, not a sound.\n" * 20)
+        picked(not_wav)
+        wait.until(lambda d: "Couldn't load" in d.find_element("id", "sound").text)
+        line = driver.find_element("id", "sound").text
+        check(line.startswith("Couldn't load /") and driver.execute_script(
+            "return demo.sound") is None,
+              f"a file that is no WAV shows the loader's line on the page: {line!r}")
+
+        write_wav(os.path.join(folder, "stereo-16-bit-44100.wav"), 44100, 2, 16, 1.3)
+        check_sound(driver, wait, convert_wav, folder, "stereo-16-bit-44100.wav", picked)
+        write_wav(os.path.join(folder, "mono-8-bit-11025.wav"), 11025, 1, 8, 2.1)
+        check_sound(driver, wait, convert_wav, folder, "mono-8-bit-11025.wav", dropped)
+
+    wait.until(lambda d: d.execute_script("return demo.digests.length") >= frames)
+    shown = driver.execute_script("return demo.digests")
+    wrong = [n for n in range(1, frames + 1) if shown[n - 1] != expected[n]]
+    check(not wrong, f"with the sounds given, the canvas still showed frames 1 to {frames} as "
+          "the native build draws them" + (f"; frames {wrong[:10]} differ" if wrong else ""))
+
+    driver.find_element("id", "fullscreen").click()
+    wait.until(lambda d: d.execute_script("return document.fullscreenElement === stage"))
+    wait.until(lambda d: d.execute_script(
+        "return getComputedStyle(canvas).width") != "960px")
+    size = driver.execute_script(
+        "var s = getComputedStyle(canvas); return [s.width, s.height, screen.width, screen.height]")
+    scale = min(size[2] // 320, size[3] // 240)
+    check(size[:2] == [f"{320 * scale}px", f"{240 * scale}px"],
+          f"fullscreen, the picture is {size[0]} x {size[1]}, the largest whole scale that fits "
+          f"a screen of {size[2]} x {size[3]}")
+
+
+def check_file_page(driver, site):
+    """Opened from the file system, the page says at once how to serve it."""
+    driver.get("file://" + os.path.abspath(os.path.join(site, "index.html")))
+    status = driver.find_element("id", "status").text
+    check("served over HTTP" in status and "bash tools/serve-web.sh" in status,
+          f"opened from the file system, the page says that it must be served: {status!r}")
+
+
 def main():
-    capture, serve_web, screenshot = sys.argv[1:4]
-    frames = int(sys.argv[4]) if len(sys.argv) > 4 else 720
+    capture, convert_wav, serve_web, screenshot = sys.argv[1:5]
+    frames = int(sys.argv[5]) if len(sys.argv) > 5 else 720
     expected = native_digests(capture, f"1-{frames}")
     server, address = start_server(serve_web)
     try:
@@ -186,6 +313,9 @@ def main():
                 driver = attach_driver(port)
                 try:
                     check_page(driver, address, capture, frames, expected, screenshot)
+                    check_sounds(driver, address, capture, convert_wav)
+                    check_file_page(driver, os.path.join(os.path.dirname(serve_web), "..",
+                                                         "build", "web", "site"))
                 finally:
                     driver.quit()
             except WebDriverException as error:

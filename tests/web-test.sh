@@ -34,6 +34,35 @@ else
     failures=$((failures + 1))
 fi
 
+# serve-web.sh on a port that another server holds: status 1 and one line, no traceback.
+holder_port=$work/holder-port
+/usr/bin/python3 -c '
+import socket, sys, time
+listener = socket.socket()
+listener.bind(("127.0.0.1", 0))
+listener.listen()
+with open(sys.argv[1] + ".part", "w") as out:
+    out.write(str(listener.getsockname()[1]))
+import os
+os.rename(sys.argv[1] + ".part", sys.argv[1])
+time.sleep(120)
+' "$holder_port" &
+holder=$!
+for _ in $(seq 100); do [ -s "$holder_port" ] && break; sleep 0.1; done
+limit 60 "serve-web.sh on a taken port" bash tools/serve-web.sh "$(cat "$holder_port")" \
+    >"$work/serve.out" 2>"$work/serve.err"
+status=$?
+kill "$holder" 2>/dev/null
+wait "$holder" 2>/dev/null
+if [ "$status" -eq 1 ] && [ "$(wc -l <"$work/serve.err")" -eq 1 ] &&
+    grep -q "port $(cat "$holder_port") is taken" "$work/serve.err"; then
+    echo "ok: serve-web.sh on a taken port ends with status 1 and one line: $(cat "$work/serve.err")"
+else
+    echo "FAIL: serve-web.sh on a taken port: status $status, and:"
+    head -5 "$work/serve.err"
+    failures=$((failures + 1))
+fi
+
 # A browser, or its driver, that cannot start: a stand-in that ends at once.
 printf '#!/bin/sh\nexit 1\n' >"$work/fails"
 chmod +x "$work/fails"
@@ -42,7 +71,7 @@ before=$(left)
 for stand_in in CHROMIUM CHROMEDRIVER; do
     started=$SECONDS
     limit 180 "the page test with $stand_in failing" env "$stand_in=$work/fails" \
-        /usr/bin/python3 tests/web-page-test.py "$native/tools/capture" tools/serve-web.sh \
+        /usr/bin/python3 tests/web-page-test.py "$native/tools/capture" "$native/tests/convert-wav" tools/serve-web.sh \
         "$work/page.png" >"$work/failing.out" 2>&1
     status=$?
     said=$(grep '^FAIL: ' "$work/failing.out" | head -n 1)
@@ -69,7 +98,7 @@ native_sse2_ms() {
 }
 before_ms=$(native_sse2_ms)
 limit 600 "the page in headless Chromium" taskset -c "$core" /usr/bin/python3 \
-    tests/web-page-test.py "$native/tools/capture" tools/serve-web.sh "$web/page.png" |
+    tests/web-page-test.py "$native/tools/capture" "$native/tests/convert-wav" tools/serve-web.sh "$web/page.png" |
     tee "$work/page.out" || failures=$((failures + 1))
 after_ms=$(native_sse2_ms)
 

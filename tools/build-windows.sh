@@ -5,8 +5,7 @@
 # and packs build/windows/raydemo-VERSION-windows-x86_64.zip: everything a Windows user needs to
 # run them.
 #
-# The source package comes through an apt configuration of this script's own, in
-# build/windows-sdl-source: the machine's own sources and lists are left as they are.
+# The source package comes as tools/get-sdl-source.sh gets it, into build/windows-sdl-source.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh windows
@@ -15,30 +14,11 @@ sdl=$top/build/windows-sdl
 sdl_source=$top/build/windows-sdl-source
 windows=$top/build/windows
 
-# SDL 1.2 for Windows, of the version that Debian builds for this machine, from the mirror that
-# serves it: SDL.dll, its import library and its headers, in build/windows-sdl.
+# SDL 1.2 for Windows, from Debian's source package of the version that Debian builds for this
+# machine: SDL.dll, its import library and its headers, in build/windows-sdl.
 if [ ! -f "$sdl/bin/SDL.dll" ]; then
-    version=$(apt-cache policy libsdl1.2debian | awk '/Candidate:/ {print $2}')
-    read -r mirror suite < <(apt-cache policy libsdl1.2debian |
-        awk '/^ +[0-9]+ https?:\/\// {split($3, s, "/"); print $2, s[1]; exit}')
-    if [ -z "$version" ] || [ -z "$mirror" ]; then
-        echo "build-windows: apt knows of no libsdl1.2debian to take the source of SDL 1.2 from" >&2
-        exit 1
-    fi
-    rm -rf "$sdl_source"
-    mkdir -p "$sdl_source/lists/partial" "$sdl_source/cache/archives/partial" "$sdl_source/download"
-    echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $mirror $suite main" \
-        >"$sdl_source/sources.list"
-    apt=(apt-get -q -o Dir::Etc::SourceList="$sdl_source/sources.list"
-        -o Dir::Etc::SourceParts="$sdl_source/no-parts" -o Dir::State::Lists="$sdl_source/lists"
-        -o Dir::Cache="$sdl_source/cache" -o APT::Sandbox::User=root)
-    echo "getting the source of SDL $version from $mirror"
-    "${apt[@]}" update
-    (cd "$sdl_source/download" &&
-        "${apt[@]}" --print-uris source "libsdl1.2=$version" | grep -o "^'[^']*'" | tr -d "'" \
-            >../uris &&
-        "${apt[@]}" source --download-only "libsdl1.2=$version" &&
-        dpkg-source -x ./*.dsc ../sdl)
+    bash tools/get-sdl-source.sh "$sdl_source"
+    version=$(cat "$sdl_source/version")
     echo "building SDL for Windows, which takes a few minutes"
     (cd "$sdl_source/sdl" &&
         ./configure -q --build="$(dpkg-architecture -qDEB_BUILD_GNU_TYPE)" \

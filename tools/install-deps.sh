@@ -45,8 +45,8 @@ apt_get() {
 # To build: a compiler, CMake, SDL 1.2 and libpng (for the capture tool). To watch: sdl12-compat,
 # the SDL 1.2 on SDL 2, whose flips wait for the display's refresh.
 demo=(cmake make g++ libsdl1.2-dev libpng-dev libsdl1.2-compat)
-# Emscripten, which brings its node and its Python.
-web=(cmake make emscripten)
+# Emscripten, which brings its node and its Python; dpkg-dev, to unpack SDL's source.
+web=(cmake make emscripten dpkg-dev)
 # mingw-w64's compiler with POSIX threads, for std::thread; dpkg-source, to unpack SDL's source;
 # GoogleTest's sources, which the build compiles for Windows too, for the tests under wine.
 windows=(cmake make g++-mingw-w64-x86-64-posix dpkg-dev libgtest-dev)

@@ -2,7 +2,8 @@
 # Serves the web build (tools/build-web.sh) to this machine only, on 127.0.0.1, and prints the
 # address to open. Any static file server will do as well: the page needs no special headers, and
 # the two this one sends only let it time its frames finely.
-# usage: serve-web.sh [PORT] (default 8000; 0 takes a free one)
+# usage: serve-web.sh [PORT] (default 8000; 0 takes a free one). A port that is taken ends it with
+# status 1 and a line saying so.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 site=build/web/site
@@ -11,9 +12,17 @@ if [ ! -f "$site/index.html" ]; then
     exit 1
 fi
 exec python3 -u - "${1:-8000}" "$site" <<'PYTHON'
-import functools, http.server, sys
+import errno, functools, http.server, sys
 
-port, site = int(sys.argv[1]), sys.argv[2]
+site = sys.argv[2]
+try:
+    port = int(sys.argv[1])
+    if not 0 <= port <= 65535:
+        raise ValueError
+except ValueError:
+    print(f"serve-web: {sys.argv[1]!r} is no port: give a number from 1 to 65535, or 0 for a "
+          "free one", file=sys.stderr)
+    sys.exit(2)
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -28,7 +37,17 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 # Browsers compile WebAssembly as it arrives only when it comes as what it is.
 Handler.extensions_map[".wasm"] = "application/wasm"
 handler = functools.partial(Handler, directory=site)
-with http.server.ThreadingHTTPServer(("127.0.0.1", port), handler) as server:
+try:
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+except OSError as error:
+    if error.errno == errno.EADDRINUSE:
+        print(f"serve-web: port {port} is taken, by another server; choose another: "
+              "bash tools/serve-web.sh PORT, or 0 for a free one", file=sys.stderr)
+    else:
+        print(f"serve-web: cannot serve on 127.0.0.1 port {port}: {error.strerror}; choose "
+              "another: bash tools/serve-web.sh PORT, or 0 for a free one", file=sys.stderr)
+    sys.exit(1)
+with server:
     print(f"serving the demo at http://127.0.0.1:{server.server_address[1]}/ (Ctrl-C stops)")
     try:
         server.serve_forever()

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "audio.h"
 #include "platform.h"
 
 namespace raydemo {
@@ -50,6 +51,8 @@ void prepare_process() {
 }
 
 bool quit_signalled() { return quit_signal != 0; }
+
+void open_platform_audio() { init_audio(); }
 
 bool choose_video_driver(const char* program) {
     if (SDL_getenv("SDL_VIDEODRIVER")) return true;

@@ -15,6 +15,10 @@ struct PROGRAM;
 // Readies the process, before SDL starts.
 void prepare_process();
 
+// Opens the demo's audio device, paused: as init_audio does (audio.h), and on the web page with
+// the page's own callback, which plays again and again a sound that a person gives the page.
+void open_platform_audio();
+
 // Where the person has chosen no video driver, picks SDL's for the display there is: X11 for a
 // display named by DISPLAY alone, so that one where no server answers is said to be so; and
 // without a display, the terminal. With neither a display nor a terminal, says so in one line

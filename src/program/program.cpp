@@ -69,7 +69,7 @@ bool start_program(PROGRAM* program) {
     // Why there is no sound is said once the window is open: the reason given may be the video's.
     std::string audio_failure;
     if (!start_sdl("demo", &audio_failure)) return false;
-    init_audio();
+    open_platform_audio();
     *program = {};
     program->screen =
         SDL_SetVideoMode(kScreenWidth, kScreenHeight, 32, SDL_HWSURFACE | SDL_DOUBLEBUF);

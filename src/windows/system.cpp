@@ -1,5 +1,6 @@
 // What SDL does its own way here: the process as it starts, SDL's rule for locking a surface, and
 // the display and the signals, which Windows has no need to watch.
+#include "audio.h"
 #include "platform.h"
 
 namespace raydemo {
@@ -9,6 +10,8 @@ namespace raydemo {
 // program that has no standard error writes its complaints nowhere, so nothing is done. Nor is
 // anything done about signals (quit_signalled, below).
 void prepare_process() {}
+
+void open_platform_audio() { init_audio(); }
 
 bool must_lock(SDL_Surface* surface) { return SDL_MUSTLOCK(surface); }
 
