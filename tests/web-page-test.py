@@ -37,7 +37,7 @@ import time
 import wave
 
 from selenium import webdriver
-from selenium.common.exceptions import WebDriverException
+from selenium.common.exceptions import TimeoutException, WebDriverException
 from selenium.webdriver.chrome.options import Options
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common import utils
@@ -276,15 +276,21 @@ def check_sounds(driver, address, capture, convert_wav):
           "the native build draws them" + (f"; frames {wrong[:10]} differ" if wrong else ""))
 
     driver.find_element("id", "fullscreen").click()
-    wait.until(lambda d: d.execute_script("return document.fullscreenElement === stage"))
-    wait.until(lambda d: d.execute_script(
-        "return getComputedStyle(canvas).width") != "960px")
-    size = driver.execute_script(
-        "var s = getComputedStyle(canvas); return [s.width, s.height, screen.width, screen.height]")
-    scale = min(size[2] // 320, size[3] // 240)
-    check(size[:2] == [f"{320 * scale}px", f"{240 * scale}px"],
-          f"fullscreen, the picture is {size[0]} x {size[1]}, the largest whole scale that fits "
-          f"a screen of {size[2]} x {size[3]}")
+    screen = driver.execute_script("return [screen.width, screen.height]")
+    scale = max(1, min(screen[0] // 320, screen[1] // 240))
+    wanted = [f"{320 * scale}px", f"{240 * scale}px"]
+    shown = "return [!!document.fullscreenElement, getComputedStyle(canvas).width, " \
+            "getComputedStyle(canvas).height]"
+    try:
+        WebDriverWait(driver, 60, poll_frequency=0.1).until(
+            lambda d: d.execute_script(shown) == [True] + wanted)
+    except TimeoutException:
+        pass
+    size = driver.execute_script(shown)
+    check(size == [True] + wanted,
+          f"fullscreen, the picture is {size[1]} x {size[2]}, the largest whole scale that fits "
+          f"a screen of {screen[0]} x {screen[1]}" + ("" if size[0] else ", or it was not shown "
+                                                      "fullscreen in a minute"))
 
 
 def check_file_page(driver, site):

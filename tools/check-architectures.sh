@@ -2,9 +2,10 @@
 # The same frames on every Debian release architecture beside amd64: cross-builds the frame code
 # and the capture tool, without SDL, for i386, armhf, ppc64el, s390x and arm64 with Debian's cross
 # compilers, runs each under qemu-user over a whole cycle of the animation plus one frame, and
-# compares every frame's digest with the native build's. The i386 build is also run on a Pentium
-# III, which has no SSE2, to see it refuse in one line. Then the demos themselves are cross-built
-# with SDL for arm64. CI runs it after the test command.
+# compares every frame's digest with the native build's, whose own are first held to the golden
+# frames. The i386 build is also run on a Pentium III, which has no SSE2, to see it refuse in one
+# line. Then the demos themselves are cross-built with SDL for arm64. CI runs it after the test
+# command.
 #
 # It changes the machine, which suits a CI machine more than a user's: it installs the cross
 # compilers and qemu-user, adds the arm64 architecture to dpkg and installs the arm64 runtime of
@@ -26,7 +27,19 @@ cmake --preset release >/dev/null
 cmake --build "$native" -j "$(nproc)" --target capture
 "$native/tools/capture" --digest "$frames" >"$native/digests.txt"
 
+# The native frames themselves are first held to the golden ones (tests/golden_frames.h), so that
+# a fault in the frame code, which every build would share, shows too.
 failed=0
+grep -o '{[0-9]*, 0x[0-9a-f]*ull}' tests/golden_frames.h |
+    sed 's/{\([0-9]*\), 0x\([0-9a-f]*\)ull}/frame \1 \2/' >"$native/golden.txt"
+if [ -s "$native/golden.txt" ] && ! grep -v -x -F -f "$native/digests.txt" "$native/golden.txt" \
+    >"$native/wrong.txt"; then
+    echo "native: frames $frames hold the golden frames of tests/golden_frames.h"
+else
+    echo "native: FAILED: the native build draws these golden frames otherwise:" \
+        "$(tr '\n' ' ' <"$native/wrong.txt")"
+    failed=1
+fi
 # Debian's name of each architecture, its compiler's GNU triplet and qemu's name of its processor.
 while read -r arch triplet processor; do
     build=build/cross-$arch

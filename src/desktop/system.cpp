@@ -1,6 +1,6 @@
 // What SDL and the C runtime do their own way here: the process readied, with its standard
-// descriptors and the signals that ask it to end; the video driver for the display there is, and
-// SDL's rule for locking a surface.
+// descriptors and the signals that ask it to end; the demo's audio device, as the demo itself
+// opens it; the video driver for the display there is, and SDL's rule for locking a surface.
 #include <fcntl.h>
 #include <unistd.h>
 

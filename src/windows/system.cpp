@@ -1,5 +1,6 @@
-// What SDL does its own way here: the process as it starts, SDL's rule for locking a surface, and
-// the display and the signals, which Windows has no need to watch.
+// What SDL does its own way here: the process as it starts, the demo's audio device, as the demo
+// itself opens it, SDL's rule for locking a surface, and the display and the signals, which
+// Windows has no need to watch.
 #include "audio.h"
 #include "platform.h"
 
