@@ -81,7 +81,7 @@ done
 autopkgtest_passes() {
     timeout 900 autopkgtest --no-built-binaries "$deb" "$folder/raydemo-$(dpkg-deb -f "$deb" Version)" \
         -- null >"$work/autopkgtest.log" 2>&1 || { tail -30 "$work/autopkgtest.log"; return 1; }
-    sed -n '/^@@@@@@@@@@@@@@@@@@@@ summary/,$p' "$work/autopkgtest.log"
+    sed -n '/@@@@@@@@@@@@@@@@@@@@ summary/,$p' "$work/autopkgtest.log" | grep -E '^[a-z-]+ +[A-Z]+'
 }
 check "autopkgtest passes the package's tests" autopkgtest_passes
 
