@@ -26,6 +26,7 @@ bash tools/install-deps.sh architectures
 cmake --preset release >/dev/null
 cmake --build "$native" -j "$(nproc)" --target capture
 "$native/tools/capture" --digest "$frames" >"$native/digests.txt"
+"$native/tools/capture" --raw 10 >"$native/frame-10.raw"
 
 # The native frames themselves are first held to the golden ones (tests/golden_frames.h), so that
 # a fault in the frame code, which every build would share, shows too.
@@ -60,6 +61,15 @@ while read -r arch triplet processor; do
         echo "$arch: FAILED: $(diff "$native/digests.txt" "$build/digests.txt" | grep -c '^>') of" \
             "frames $frames differ from the native build's, the first:"
         diff "$native/digests.txt" "$build/digests.txt" | head -4
+        failed=1
+    fi
+    # A raw frame is bytes in one order, whatever order the processor keeps a word's bytes in.
+    QEMU_LD_PREFIX=/usr/$triplet taskset -c 0 timeout 600 "qemu-$processor" \
+        "$build/tools/capture" --raw 10 >"$build/frame-10.raw" || true
+    if cmp -s "$native/frame-10.raw" "$build/frame-10.raw"; then
+        echo "$arch: frame 10 as raw pixels has the native build's bytes"
+    else
+        echo "$arch: FAILED: frame 10 as raw pixels differs from the native build's"
         failed=1
     fi
 done <<'ARCHITECTURES'
