@@ -5,8 +5,9 @@ chromedriver, loads the site from tools/serve-web.sh on 127.0.0.1 and checks tha
   - Escape ends the demo after exactly one more frame, which is the right frame, and the page says
     that it ended;
   - the page reports no error in its console;
-  - a WAV file given to the page's file input, 16-bit stereo at 44,100 Hz, then one dropped onto
-    the page, 8-bit mono at 11,025 Hz, each made here, plays: once 64 KiB have been mixed,
+  - a WAV file given to the page's file input, 16-bit stereo at 44,100 Hz, then another, 8-bit
+    mono at 11,025 Hz, then one dropped onto the page, 16-bit mono at 22,050 Hz, each made here,
+    plays: once 64 KiB have been mixed,
     window.demo.sound's digest is the FNV-1a of as many bytes of SDL 1.2's own conversion of the
     file, looped, as the classic SDL 1.2 makes it natively (CONVERT_WAV); a file that is no WAV
     shows the loader's "Couldn't load" line on the page, and the frames go on, each the native
@@ -264,10 +265,12 @@ def check_sounds(driver, address, capture, convert_wav):
             "return demo.sound") is None,
               f"a file that is no WAV shows the loader's line on the page: {line!r}")
 
-        write_wav(os.path.join(folder, "stereo-16-bit-44100.wav"), 44100, 2, 16, 1.3)
-        check_sound(driver, wait, convert_wav, folder, "stereo-16-bit-44100.wav", picked)
-        write_wav(os.path.join(folder, "mono-8-bit-11025.wav"), 11025, 1, 8, 2.1)
-        check_sound(driver, wait, convert_wav, folder, "mono-8-bit-11025.wav", dropped)
+        for name, rate, channels, bits, seconds, given in [
+                ("stereo-16-bit-44100.wav", 44100, 2, 16, 1.3, picked),
+                ("mono-8-bit-11025.wav", 11025, 1, 8, 2.1, picked),
+                ("mono-16-bit-22050.wav", 22050, 1, 16, 0.7, dropped)]:
+            write_wav(os.path.join(folder, name), rate, channels, bits, seconds)
+            check_sound(driver, wait, convert_wav, folder, name, given)
 
     wait.until(lambda d: d.execute_script("return demo.digests.length") >= frames)
     shown = driver.execute_script("return demo.digests")
