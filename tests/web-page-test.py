@@ -13,7 +13,9 @@ chromedriver, loads the site from tools/serve-web.sh on 127.0.0.1 and checks tha
     shows the loader's "Couldn't load" line on the page, and the frames go on, each the native
     build's;
   - the fullscreen button shows the picture fullscreen at the largest whole scale that fits;
-  - opened from the file system, the page says at once that it must be served over HTTP.
+  - opened from the file system, the page says at once that it must be served over HTTP;
+  - in a browser that keeps sound off until the person acts, the page says that a click gives
+    sound, and a click lets it play.
 
 It waits on the page's own account of the frames it drew (window.demo, src/web/page.html), never
 on time alone, and every wait has a limit. It saves a screenshot of the page. The server and the
@@ -101,20 +103,22 @@ class BrowserDidNotStart(Exception):
     pass
 
 
-def start_chromium(profile):
+def start_chromium(profile, autoplay=True):
     """Headless Chromium, in a process group of its own, with its DevTools at 127.0.0.1; returns
     the process and the port, which it writes to the profile once it listens. chromedriver starts
-    the browser itself only to reach it at the name localhost."""
+    the browser itself only to reach it at the name localhost. With `autoplay`, a page may play
+    sound before the person acts on it."""
     command = [os.environ.get("CHROMIUM", "/usr/bin/chromium")]
     # As root, in a machine without a display or a network: no sandbox, no GPU, and none of the
     # browser's own traffic.
     command += ["--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
                 "--disable-background-networking", "--disable-component-update",
                 "--disable-sync", "--no-first-run", "--mute-audio", "--window-size=1280,1024",
-                # The sound's callback runs without a click, in real time.
-                "--autoplay-policy=no-user-gesture-required",
                 f"--user-data-dir={profile}", "--remote-debugging-address=127.0.0.1",
                 "--remote-debugging-port=0", "about:blank"]
+    if autoplay:
+        # The sound's callback then runs without a click, in real time.
+        command.insert(1, "--autoplay-policy=no-user-gesture-required")
     chromium = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                 start_new_session=True)
     port_file = os.path.join(profile, "DevToolsActivePort")
@@ -296,6 +300,30 @@ def check_sounds(driver, address, capture, convert_wav):
                                                       "fullscreen in a minute"))
 
 
+def check_click_for_sound(driver, address):
+    """Where the browser keeps sound off until the person acts, the page says that a click gives
+    sound, and a click lets it play."""
+    driver.get(f"{address}index.html")
+    wait = WebDriverWait(driver, 300, poll_frequency=0.1)
+    wait.until(lambda d: d.execute_script("return demo.frames") >= 1)
+    try:
+        WebDriverWait(driver, 30, poll_frequency=0.1).until(
+            lambda d: "a click" in d.execute_script("return sound.textContent"))
+    except TimeoutException:
+        pass
+    before = driver.execute_script("return [Module.soundState(), sound.textContent]")
+    check(before[0] == "suspended" and "a click" in before[1],
+          f"before a click, the browser keeps the sound off and the page says that a click gives "
+          f"sound: {before}")
+    driver.find_element("id", "canvas").click()
+    try:
+        wait.until(lambda d: d.execute_script("return Module.soundState()") == "running")
+    except TimeoutException:
+        pass
+    state = driver.execute_script("return Module.soundState()")
+    check(state == "running", f"after a click on the picture, the sound may play: {state}")
+
+
 def check_file_page(driver, site):
     """Opened from the file system, the page says at once how to serve it."""
     driver.get("file://" + os.path.abspath(os.path.join(site, "index.html")))
@@ -304,34 +332,46 @@ def check_file_page(driver, site):
           f"opened from the file system, the page says that it must be served: {status!r}")
 
 
+def in_browser(autoplay, checks):
+    """Runs checks(driver) in a browser of its own, which is stopped whatever happens; returns
+    whether the browser started."""
+    with tempfile.TemporaryDirectory() as profile:
+        try:
+            chromium, port = start_chromium(profile, autoplay)
+        except BrowserDidNotStart as error:
+            check(False, f"the browser started: {error}")
+            return False
+        try:
+            driver = attach_driver(port)
+            try:
+                checks(driver)
+            finally:
+                driver.quit()
+        except WebDriverException as error:
+            message = (error.msg or type(error).__name__).strip().splitlines()[0]
+            check(False, f"the browser was driven: {message}")
+        finally:
+            stop(chromium)
+    return True
+
+
 def main():
     capture, convert_wav, serve_web, screenshot = sys.argv[1:5]
     frames = int(sys.argv[5]) if len(sys.argv) > 5 else 720
     expected = native_digests(capture, f"1-{frames}")
+    site = os.path.join(os.path.dirname(serve_web), "..", "build", "web", "site")
     server, address = start_server(serve_web)
     try:
         if not address:
             return 1
-        with tempfile.TemporaryDirectory() as profile:
-            try:
-                chromium, port = start_chromium(profile)
-            except BrowserDidNotStart as error:
-                check(False, f"the browser started: {error}")
-                return 1
-            try:
-                driver = attach_driver(port)
-                try:
-                    check_page(driver, address, capture, frames, expected, screenshot)
-                    check_sounds(driver, address, capture, convert_wav)
-                    check_file_page(driver, os.path.join(os.path.dirname(serve_web), "..",
-                                                         "build", "web", "site"))
-                finally:
-                    driver.quit()
-            except WebDriverException as error:
-                message = (error.msg or type(error).__name__).strip().splitlines()[0]
-                check(False, f"the browser was driven: {message}")
-            finally:
-                stop(chromium)
+
+        def with_sound(driver):
+            check_page(driver, address, capture, frames, expected, screenshot)
+            check_sounds(driver, address, capture, convert_wav)
+            check_file_page(driver, site)
+
+        if in_browser(True, with_sound):
+            in_browser(False, lambda driver: check_click_for_sound(driver, address))
     finally:
         stop(server)
     print("web: " + ("all passed" if not failures else f"{len(failures)} failed"))
