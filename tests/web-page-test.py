@@ -44,6 +44,7 @@ from selenium.common.exceptions import TimeoutException, WebDriverException
 from selenium.webdriver.chrome.options import Options
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common import utils
+from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
@@ -298,6 +299,22 @@ def check_sounds(driver, address, capture, convert_wav):
           f"fullscreen, the picture is {size[1]} x {size[2]}, the largest whole scale that fits "
           f"a screen of {screen[0]} x {screen[1]}" + ("" if size[0] else ", or it was not shown "
                                                       "fullscreen in a minute"))
+
+    # F leaves fullscreen and a double click comes back to it, as F would.
+    fullscreen = "return !!document.fullscreenElement"
+    for how, act, wanted_state in [
+            ("F", lambda: driver.find_element("tag name", "body").send_keys("f"), False),
+            ("a double click", lambda: ActionChains(driver).double_click(
+                driver.find_element("id", "canvas")).perform(), True),
+            ("F", lambda: driver.find_element("tag name", "body").send_keys("f"), False)]:
+        act()
+        try:
+            WebDriverWait(driver, 30, poll_frequency=0.1).until(
+                lambda d: d.execute_script(fullscreen) == wanted_state)
+        except TimeoutException:
+            pass
+        check(driver.execute_script(fullscreen) == wanted_state,
+              f"{how} {'shows the picture fullscreen' if wanted_state else 'leaves fullscreen'}")
 
 
 def check_click_for_sound(driver, address):
