@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Debian packages (tools/build-package.sh) as a user gets them:
 #   - lintian reports no error and no warning on the .changes, which covers the source package and
-#     the binary ones;
+#     the binary ones, and the package's version is the project's (CMakeLists.txt);
 #   - the desktop entry and the AppStream metadata validate, and the icons have their sizes;
 #   - installed with apt-get, the demo started by its name, and by its desktop entry's command,
 #     under Xvfb, opens its 960 x 720 window on the classic SDL 1.2, and Escape ends it with
@@ -25,6 +25,12 @@ source tests/checks.sh
 
 check "lintian finds no error and no warning in $(basename "$changes") and what it lists" \
     timeout 300 lintian --fail-on error,warning "$changes"
+
+# The package's version, from debian/changelog, is the one the build gives its programs, its
+# manual page and its metadata.
+project_version=$(sed -n 's/^project(raydemo VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
+check "the package's version, $(dpkg-deb -f "$deb" Version), is the project's, $project_version" \
+    test "$(dpkg-deb -f "$deb" Version)" = "$project_version"
 
 dpkg-deb -x "$deb" "$work/files"
 check "the desktop entry validates" \
