@@ -14,7 +14,7 @@
 set -uo pipefail
 changes=$(realpath "$1")
 folder=$(dirname "$changes")
-deb=$folder/$(sed -n 's/^ [0-9a-f]\{64\} [0-9]* \(raydemo_[^ ]*\.deb\)$/\1/p' "$changes")
+deb=${changes%.changes}.deb
 cd "$(dirname "$0")/.."
 work=$(mktemp -d)
 export DEBIAN_FRONTEND=noninteractive

@@ -57,6 +57,15 @@ def check(condition, message):
         failures.append(message)
 
 
+def wait_for(driver, seconds, condition):
+    """Waits up to `seconds` for condition(driver), and goes on either way: the check that follows
+    says what was found."""
+    try:
+        WebDriverWait(driver, seconds, poll_frequency=0.1).until(condition)
+    except TimeoutException:
+        pass
+
+
 def native_digests(capture, frames):
     """What `capture --digest FRAMES` prints, as {frame: digest}."""
     output = subprocess.run([capture, "--digest", frames], check=True, capture_output=True,
@@ -289,11 +298,7 @@ def check_sounds(driver, address, capture, convert_wav):
     wanted = [f"{320 * scale}px", f"{240 * scale}px"]
     shown = "return [!!document.fullscreenElement, getComputedStyle(canvas).width, " \
             "getComputedStyle(canvas).height]"
-    try:
-        WebDriverWait(driver, 60, poll_frequency=0.1).until(
-            lambda d: d.execute_script(shown) == [True] + wanted)
-    except TimeoutException:
-        pass
+    wait_for(driver, 60, lambda d: d.execute_script(shown) == [True] + wanted)
     size = driver.execute_script(shown)
     check(size == [True] + wanted,
           f"fullscreen, the picture is {size[1]} x {size[2]}, the largest whole scale that fits "
@@ -308,11 +313,7 @@ def check_sounds(driver, address, capture, convert_wav):
                 driver.find_element("id", "canvas")).perform(), True),
             ("F", lambda: driver.find_element("tag name", "body").send_keys("f"), False)]:
         act()
-        try:
-            WebDriverWait(driver, 30, poll_frequency=0.1).until(
-                lambda d: d.execute_script(fullscreen) == wanted_state)
-        except TimeoutException:
-            pass
+        wait_for(driver, 30, lambda d: d.execute_script(fullscreen) == wanted_state)
         check(driver.execute_script(fullscreen) == wanted_state,
               f"{how} {'shows the picture fullscreen' if wanted_state else 'leaves fullscreen'}")
 
@@ -323,20 +324,13 @@ def check_click_for_sound(driver, address):
     driver.get(f"{address}index.html")
     wait = WebDriverWait(driver, 300, poll_frequency=0.1)
     wait.until(lambda d: d.execute_script("return demo.frames") >= 1)
-    try:
-        WebDriverWait(driver, 30, poll_frequency=0.1).until(
-            lambda d: "a click" in d.execute_script("return sound.textContent"))
-    except TimeoutException:
-        pass
+    wait_for(driver, 30, lambda d: "a click" in d.execute_script("return sound.textContent"))
     before = driver.execute_script("return [Module.soundState(), sound.textContent]")
     check(before[0] == "suspended" and "a click" in before[1],
           f"before a click, the browser keeps the sound off and the page says that a click gives "
           f"sound: {before}")
     driver.find_element("id", "canvas").click()
-    try:
-        wait.until(lambda d: d.execute_script("return Module.soundState()") == "running")
-    except TimeoutException:
-        pass
+    wait_for(driver, 30, lambda d: d.execute_script("return Module.soundState()") == "running")
     state = driver.execute_script("return Module.soundState()")
     check(state == "running", f"after a click on the picture, the sound may play: {state}")
 

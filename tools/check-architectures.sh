@@ -31,8 +31,7 @@ cmake --build "$native" -j "$(nproc)" --target capture
 # The native frames themselves are first held to the golden ones (tests/golden_frames.h), so that
 # a fault in the frame code, which every build would share, shows too.
 failed=0
-grep -o '{[0-9]*, 0x[0-9a-f]*ull}' tests/golden_frames.h |
-    sed 's/{\([0-9]*\), 0x\([0-9a-f]*\)ull}/frame \1 \2/' >"$native/golden.txt"
+sh tests/golden-digests.sh >"$native/golden.txt"
 if [ -s "$native/golden.txt" ] && ! grep -v -x -F -f "$native/digests.txt" "$native/golden.txt" \
     >"$native/wrong.txt"; then
     echo "native: frames $frames hold the golden frames of tests/golden_frames.h"

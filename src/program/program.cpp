@@ -11,14 +11,10 @@
 
 namespace raydemo {
 
-namespace {
-
 bool is_quit_request(const SDL_Event& event) {
     return event.type == SDL_QUIT ||
            (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE);
 }
-
-} // namespace
 
 bool run_frame_loop_once(PROGRAM* program) {
     SDL_Event event;

@@ -38,6 +38,9 @@ void say_video_failed(const char* program, const std::string& what);
 // says why in one line on standard error and returns false.
 bool start_program(PROGRAM* program);
 
+// Whether the event asks the demo to end: the window closed, or Escape.
+bool is_quit_request(const SDL_Event& event);
+
 // One pass of the frame loop: take every pending event, then draw and show a frame. Returns
 // whether to go on: a quit request still lets this frame be drawn and shown.
 bool run_frame_loop_once(PROGRAM* program);

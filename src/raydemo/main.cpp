@@ -75,7 +75,7 @@ bool open_screen(bool fullscreen, int scale_asked, int desktop_width, int deskto
 }
 
 void show(const SHOWN& shown) {
-    const bool locked = SDL_MUSTLOCK(shown.screen) && SDL_LockSurface(shown.screen) == 0;
+    const bool locked = must_lock(shown.screen) && SDL_LockSurface(shown.screen) == 0;
     draw_scaled(shown.frame, shown.screen, shown.scale, shown.x, shown.y);
     if (locked) SDL_UnlockSurface(shown.screen);
     SDL_Flip(shown.screen);
@@ -151,9 +151,7 @@ int run(const OPTIONS& options) {
         bool toggle = false;
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
-            if (event.type == SDL_QUIT ||
-                (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE))
-                quit = true;
+            quit |= is_quit_request(event);
             toggle |= toggles_fullscreen(event);
         }
         quit |= quit_signalled();
