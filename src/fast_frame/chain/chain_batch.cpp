@@ -62,93 +62,104 @@ LANE_BOUNDS lane_bounds(const RUN_EXTENT<LANES, LANE_MASK>& extent) {
     return bounds;
 }
 
-// Chains the group of segments from `first_segment` on into the rows of its window, each from the
-// guess `warm_up` pixels before its first pixel, segment 0 from `frame_dz`, with the bounds of
-// every run.
-void chain_group(CHAINED_ROWS* rows, int first_segment, int warm_up, double frame_dz,
-                 SEGMENT_ENDS* ends) {
+// Starts the group of segments from `first_segment` on: each lane's chain from the guess
+// `warm_up` pixels before its segment's first pixel, the chain's fixed point there, carried to the
+// segment's first pixel; segment 0 from `frame_dz`.
+void warm_up_group(GROUP* group, int first_segment, int warm_up, double frame_dz) {
     const SCREEN_PLANE& plane = screen_plane();
     // Every segment starts at the beginning of a row, so all lanes are at the same column.
     const int lead_rows = (warm_up + kScreenWidth - 1) / kScreenWidth;
     const int first_x = lead_rows * kScreenWidth - warm_up;
-
-    GROUP group;
     LANES dy_squared[kChains];
     for (int c = 0; c < kChains; ++c)
         for (int l = 0; l < kLaneCount; ++l)
-            group.first_row[c][l] = (first_segment + c * kLaneCount + l) * kSegmentRows;
-    // The guess: the chain's fixed point for the first pixel of the warm-up.
-    lane_dy_squared(group, -lead_rows, dy_squared);
+            group->first_row[c][l] = (first_segment + c * kLaneCount + l) * kSegmentRows;
+    lane_dy_squared(*group, -lead_rows, dy_squared);
     for (int c = 0; c < kChains; ++c)
-        group.dz[c] = square_root(1 - (plane.dx_squared[first_x] + dy_squared[c]));
+        group->dz[c] = square_root(1 - (plane.dx_squared[first_x] + dy_squared[c]));
 
     for (int offset = -lead_rows; offset < 0; ++offset) {
-        lane_dy_squared(group, offset, dy_squared);
+        lane_dy_squared(*group, offset, dy_squared);
         for (int x = offset == -lead_rows ? first_x : 0; x < kScreenWidth; ++x) {
             for (int c = 0; c < kChains; ++c)
-                normalize_z(plane.dx_squared[x] + dy_squared[c], &group.dz[c]);
+                normalize_z(plane.dx_squared[x] + dy_squared[c], &group->dz[c]);
         }
     }
 
     if (first_segment == 0) {
         double dz[kLaneCount];
-        store_lanes(dz, group.dz[0]);
+        store_lanes(dz, group->dz[0]);
         dz[0] = frame_dz;
-        group.dz[0] = load_lanes(dz);
+        group->dz[0] = load_lanes(dz);
     }
-    store_segment_dz(group, first_segment, ends->entry_dz);
+}
 
+// Chains row `offset` of every segment of the group into its window, with the bounds of each of
+// its runs and of the whole row.
+void chain_group_row(CHAINED_ROWS* rows, GROUP* group, int offset) {
+    const SCREEN_PLANE& plane = screen_plane();
     const LANES infinity = broadcast(INFINITY), minus_infinity = broadcast(-INFINITY);
-    for (int offset = 0; offset < kSegmentRows; ++offset) {
-        lane_dy_squared(group, offset, dy_squared);
-        int row_start[kChains][kLaneCount];
-        RUN_BOUNDS* run_bounds[kChains][kLaneCount];
+    LANES dy_squared[kChains];
+    lane_dy_squared(*group, offset, dy_squared);
+    int row_start[kChains][kLaneCount];
+    RUN_BOUNDS* run_bounds[kChains][kLaneCount];
+    for (int c = 0; c < kChains; ++c)
+        for (int l = 0; l < kLaneCount; ++l) {
+            const int row = group->first_row[c][l] + offset;
+            row_start[c][l] = rows->at(row * kScreenWidth);
+            run_bounds[c][l] = &rows->run_bounds(row);
+        }
+    RUN_EXTENT<LANES, LANE_MASK> whole_row[kChains];
+    for (int c = 0; c < kChains; ++c)
+        whole_row[c] = {infinity, minus_infinity, infinity, infinity == infinity};
+    for (int run = 0; run < kRowRuns; ++run) {
+        RUN_EXTENT<LANES, LANE_MASK> extent[kChains];
         for (int c = 0; c < kChains; ++c)
-            for (int l = 0; l < kLaneCount; ++l) {
-                const int row = group.first_row[c][l] + offset;
-                row_start[c][l] = rows->at(row * kScreenWidth);
-                run_bounds[c][l] = &rows->run_bounds(row);
-            }
-        RUN_EXTENT<LANES, LANE_MASK> whole_row[kChains];
-        for (int c = 0; c < kChains; ++c)
-            whole_row[c] = {infinity, minus_infinity, infinity, infinity == infinity};
-        for (int run = 0; run < kRowRuns; ++run) {
-            RUN_EXTENT<LANES, LANE_MASK> extent[kChains];
-            for (int c = 0; c < kChains; ++c)
-                extent[c] = {infinity, minus_infinity, infinity, infinity == infinity};
-            for (int x = run * kRunPixels; x < (run + 1) * kRunPixels; ++x) {
-                for (int c = 0; c < kChains; ++c) {
-                    const LANES entered = group.dz[c];
-                    LANES length = normalize_z(plane.dx_squared[x] + dy_squared[c], &group.dz[c]);
-                    extent[c].extend(entered, length);
-                    double lengths[kLaneCount], dz[kLaneCount];
-                    store_lanes(lengths, length);
-                    store_lanes(dz, group.dz[c]);
-                    for (int l = 0; l < kLaneCount; ++l) {
-                        rows->length[row_start[c][l] + x] = lengths[l];
-                        rows->dz[row_start[c][l] + x] = dz[l];
-                    }
-                }
-            }
+            extent[c] = {infinity, minus_infinity, infinity, infinity == infinity};
+        for (int x = run * kRunPixels; x < (run + 1) * kRunPixels; ++x) {
             for (int c = 0; c < kChains; ++c) {
-                whole_row[c].merge(extent[c]);
-                const LANE_BOUNDS bounds = lane_bounds(extent[c]);
+                const LANES entered = group->dz[c];
+                LANES length = normalize_z(plane.dx_squared[x] + dy_squared[c], &group->dz[c]);
+                extent[c].extend(entered, length);
+                double lengths[kLaneCount], dz[kLaneCount];
+                store_lanes(lengths, length);
+                store_lanes(dz, group->dz[c]);
                 for (int l = 0; l < kLaneCount; ++l) {
-                    run_bounds[c][l]->z_lo[run] = bounds.lo[l];
-                    run_bounds[c][l]->z_hi[run] = bounds.hi[l];
-                    run_bounds[c][l]->length_squared_lo[run] = bounds.squared_lo[l];
+                    rows->length[row_start[c][l] + x] = lengths[l];
+                    rows->dz[row_start[c][l] + x] = dz[l];
                 }
             }
         }
         for (int c = 0; c < kChains; ++c) {
-            const LANE_BOUNDS bounds = lane_bounds(whole_row[c]);
+            whole_row[c].merge(extent[c]);
+            const LANE_BOUNDS bounds = lane_bounds(extent[c]);
             for (int l = 0; l < kLaneCount; ++l) {
-                run_bounds[c][l]->row_z_lo = bounds.lo[l];
-                run_bounds[c][l]->row_z_hi = bounds.hi[l];
-                run_bounds[c][l]->row_length_squared_lo = bounds.squared_lo[l];
+                run_bounds[c][l]->z_lo[run] = bounds.lo[l];
+                run_bounds[c][l]->z_hi[run] = bounds.hi[l];
+                run_bounds[c][l]->length_squared_lo[run] = bounds.squared_lo[l];
             }
         }
     }
+    for (int c = 0; c < kChains; ++c) {
+        const LANE_BOUNDS bounds = lane_bounds(whole_row[c]);
+        for (int l = 0; l < kLaneCount; ++l) {
+            run_bounds[c][l]->row_z_lo = bounds.lo[l];
+            run_bounds[c][l]->row_z_hi = bounds.hi[l];
+            run_bounds[c][l]->row_length_squared_lo = bounds.squared_lo[l];
+        }
+    }
+}
+
+// Chains the group of segments from `first_segment` on into the rows of its window, each from the
+// guess `warm_up` pixels before its first pixel, segment 0 from `frame_dz`, with the bounds of
+// every run.
+void chain_group(CHAINED_ROWS* rows, int first_segment, int warm_up, double frame_dz,
+                 SEGMENT_ENDS* ends) {
+    GROUP group;
+    warm_up_group(&group, first_segment, warm_up, frame_dz);
+    store_segment_dz(group, first_segment, ends->entry_dz);
+    for (int offset = 0; offset < kSegmentRows; ++offset)
+        chain_group_row(rows, &group, offset);
     store_segment_dz(group, first_segment, ends->exit_dz);
 }
 

@@ -25,19 +25,16 @@ static_assert(8 * kSegmentRows % kChunkRows == 0, "a batch is shaded in whole ch
 // whole batches divide: a thread beyond the batches has none of its own and can only wait for the
 // others to chain rows that it may then help to shade, while every thread adds to the work of
 // starting and ending a frame. (A frame that draws from the kept chain could share its chunks
-// among more; no machine with more cores than batches has measured that yet.) Threads beyond the
-// cores cost most: on 2 cores of an AMD EPYC, while every frame chained, the demo's frame took
-// 0.109 ms on 2 threads, 0.117 on 3, 0.137 on 8 and 0.193 on 16 (benchmark --threads, medians);
-// the demo asks for as many threads as it has usable cores.
+// among more.) Threads beyond the cores cost most, and more the more there are
+// (docs/performance.md), so the demo asks for as many threads as it has usable cores.
 int most_threads(const FAST_KERNELS& kernels) { return kSegments / kernels.segments_per_batch; }
 
 // How long a thread that waits for others keeps looking before it sleeps: waking a sleeping
 // thread takes tens of microseconds, a sizeable part of a frame. A helper looks for the next frame,
 // through the rest of the one being drawn and that long after it, only where the last two frames
 // came closer together than that, as when frames are drawn back to back; frames paced by a display
-// find it asleep, at no cost. The spinning does not
-// pause: on the AVX-512 machines measured, a core that had waited in pause instructions drew its
-// next rows at half speed for some twenty microseconds, a fifth of a frame.
+// find it asleep, at no cost. The spinning does not pause: a core that has waited in pause
+// instructions may draw its next rows at half speed for a while after (docs/performance.md).
 constexpr auto kSpinBeforeSleep = std::chrono::microseconds(100);
 constexpr auto kLongestFrame = std::chrono::milliseconds(1);
 using CLOCK = std::chrono::steady_clock;

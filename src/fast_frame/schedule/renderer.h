@@ -21,8 +21,8 @@ namespace raydemo {
 
 // How far ahead of its first pixel a segment's chain starts. Segments start at the left edge of a
 // row, so the warm-up runs over the right edge of the row before, where the chain forgets its
-// start slowest: in the demo's frames 64 pixels were enough for every segment, 48 not for 18 of
-// the 80. A batch whose segment missed starts twice as far ahead from the next frame on.
+// start slowest: far enough for every segment of the demo's frames (docs/performance.md). A batch
+// whose segment missed starts twice as far ahead from the next frame on.
 constexpr int kFirstWarmUp = 64;
 constexpr int kLongestWarmUp = kSegmentRows * kScreenWidth;
 
