@@ -1,17 +1,24 @@
 // Writes SDL 1.2's own conversion of a WAV file to the demo's device format, by SDL's loader and
-// converter and nothing else, for holding what a program plays to it.
-// usage: convert-wav IN.wav OUT
+// converter and nothing else, for holding what a program plays to it: into a file, or as the
+// digest of the conversion played again and again until BYTES bytes have been played.
+// usage: convert-wav IN.wav OUT | convert-wav --looped-digest IN.wav BYTES
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "fnv1a.h"
+
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: convert-wav IN.wav OUT\n");
+    const bool looped = argc == 4 && std::strcmp(argv[1], "--looped-digest") == 0;
+    if (argc != 3 && !looped) {
+        std::fprintf(stderr, "usage: convert-wav IN.wav OUT | convert-wav --looped-digest IN.wav "
+                             "BYTES\n");
         return 2;
     }
+    if (looped) ++argv;
     SDL_AudioSpec format;
     Uint8* wav = nullptr;
     Uint32 length = 0;
@@ -30,6 +37,18 @@ int main(int argc, char** argv) {
     cvt.len = static_cast<int>(length);
     SDL_ConvertAudio(&cvt);
     SDL_FreeWAV(wav);
+    if (looped) {
+        const unsigned long long bytes = std::strtoull(argv[2], nullptr, 10);
+        std::uint64_t hash = raydemo::kFnv1aStart;
+        for (unsigned long long played = 0; played < bytes && cvt.len_cvt > 0;) {
+            const unsigned long long take =
+                std::min<unsigned long long>(cvt.len_cvt, bytes - played);
+            hash = raydemo::fnv1a(hash, cvt.buf, take);
+            played += take;
+        }
+        std::printf("%s\n", raydemo::digest_text(hash).c_str());
+        return 0;
+    }
     FILE* out = std::fopen(argv[2], "wb");
     if (!out || std::fwrite(cvt.buf, 1, cvt.len_cvt, out) != size_t(cvt.len_cvt) ||
         std::fclose(out) != 0) {

@@ -15,15 +15,15 @@ target_link_libraries(glibc_tests PRIVATE definition GTest::gtest_main)
 gtest_discover_tests(glibc_tests DISCOVERY_MODE PRE_TEST)
 
 add_executable(renderer_limits_tests renderer_limits_test.cpp)
-target_link_libraries(renderer_limits_tests PRIVATE surfaces fast_frame_probe frame_digest
+target_link_libraries(renderer_limits_tests PRIVATE surfaces fast_frame_probe digest
                                                     GTest::gtest_main)
 gtest_discover_tests(renderer_limits_tests DISCOVERY_MODE PRE_TEST PROPERTIES LABELS thread)
 
 # The real demo binary, driven through a preloaded wrapper of SDL_Flip.
 add_library(flip_shim MODULE flip_shim.cpp)
-target_link_libraries(flip_shim PRIVATE SDL::SDL definition frame_digest ${CMAKE_DL_LIBS})
+target_link_libraries(flip_shim PRIVATE SDL::SDL definition digest ${CMAKE_DL_LIBS})
 add_test(NAME demo_end_to_end
-         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e-test.sh $<TARGET_FILE:demo>
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e-test.sh $<TARGET_FILE:${RAYDEMO_RAW_PROGRAM}>
                  $<TARGET_FILE:flip_shim> $<TARGET_FILE:capture>)
 
 # Where wide instructions, fused multiply-adds and reciprocal approximations may be in the demo:
@@ -33,23 +33,23 @@ if(RAYDEMO_FAMILY STREQUAL "x86-64")
   list(JOIN RAYDEMO_WIDE_TARGETS "," wide_targets)
   add_test(NAME demo_instructions
            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/instructions-test.sh ${OBJDUMP} ${wide_targets}
-                   $<TARGET_FILE:demo> $<TARGET_FILE:frame_tests> $<TARGET_FILE:target_tests>)
+                   $<TARGET_FILE:${RAYDEMO_RAW_PROGRAM}> $<TARGET_FILE:frame_tests> $<TARGET_FILE:target_tests>)
 endif()
 
 find_program(XVFB_RUN xvfb-run REQUIRED)
 # Without -noreset the server resets when its last client leaves, and SDL opens the display twice.
 add_test(NAME demo_x11_window
          COMMAND ${XVFB_RUN} -a -s "-screen 0 640x480x24 -noreset"
-                 ${CMAKE_CURRENT_SOURCE_DIR}/x11-test.sh 320x240 $<TARGET_FILE:demo>)
+                 ${CMAKE_CURRENT_SOURCE_DIR}/x11-test.sh 320x240 $<TARGET_FILE:${RAYDEMO_RAW_PROGRAM}>)
 # Without standard error: on a machine without a sound card, ALSA writes to it.
 add_test(NAME demo_x11_without_stderr
          COMMAND ${XVFB_RUN} -a -s "-screen 0 640x480x24 -noreset"
-                 ${CMAKE_CURRENT_SOURCE_DIR}/x11-test.sh 320x240 $<TARGET_FILE:demo>)
+                 ${CMAKE_CURRENT_SOURCE_DIR}/x11-test.sh 320x240 $<TARGET_FILE:${RAYDEMO_RAW_PROGRAM}>)
 set_tests_properties(demo_x11_without_stderr PROPERTIES ENVIRONMENT
                      "X11_TEST_STDERR=closed;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/lsan.supp")
 # The X server killed under the demo and under raydemo, and a display where none answers.
 add_test(NAME demo_display_lost
-         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/display-test.sh $<TARGET_FILE:demo>
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/display-test.sh $<TARGET_FILE:${RAYDEMO_RAW_PROGRAM}>
                  $<TARGET_FILE:raydemo>)
 set_tests_properties(demo_display_lost PROPERTIES ENVIRONMENT LSAN_OPTIONS=detect_leaks=0)
 set_tests_properties(demo_x11_window PROPERTIES ENVIRONMENT
@@ -71,7 +71,7 @@ add_test(NAME wav_fuzz COMMAND wav_fuzz_test)
 # take minutes to map each, so there such allocations fail, as they may anywhere.
 set_tests_properties(wav_fuzz PROPERTIES ENVIRONMENT
                      ASAN_OPTIONS=max_allocation_size_mb=64:allocator_may_return_null=1)
-if(NOT DEMO_SANITIZE)
+if(NOT RAYDEMO_SANITIZE)
   find_program(VALGRIND valgrind REQUIRED)
   add_test(NAME wav_fuzz_valgrind
            COMMAND ${VALGRIND} --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite
@@ -105,14 +105,14 @@ add_test(NAME docs_say_what_is_so
 add_library(mix_shim MODULE mix_shim.cpp)
 target_link_libraries(mix_shim PRIVATE SDL::SDL ${CMAKE_DL_LIBS})
 add_executable(convert-wav convert_wav.cpp)
-target_link_libraries(convert-wav PRIVATE SDL::SDL)
+target_link_libraries(convert-wav PRIVATE SDL::SDL digest)
 add_executable(raydemo_tests raydemo_test.cpp)
-target_link_libraries(raydemo_tests PRIVATE raydemo_parts GTest::gtest_main)
+target_link_libraries(raydemo_tests PRIVATE program GTest::gtest_main)
 gtest_discover_tests(raydemo_tests DISCOVERY_MODE PRE_TEST)
 add_test(NAME raydemo_for_people
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/raydemo-test.sh $<TARGET_FILE:raydemo>
                  $<TARGET_FILE:flip_shim> $<TARGET_FILE:mix_shim> $<TARGET_FILE:capture>
-                 $<TARGET_FILE:convert-wav>)
+                 $<TARGET_FILE:convert-wav> ${PROJECT_VERSION})
 # At exit SDL 2 leaves allocations made by libraries it has already unloaded, which no
 # suppression can name; the other end-to-end tests check the demo's own leaks.
 set_tests_properties(raydemo_for_people PROPERTIES ENVIRONMENT LSAN_OPTIONS=detect_leaks=0)

@@ -71,7 +71,7 @@ lost_display() { # the name it says its lines with, command...
 }
 
 for run in 1 2 3; do
-    check "run $run: the raw program ends when its X server is killed" lost_display demo "$demo"
+    check "run $run: the raw program ends when its X server is killed" lost_display "$(basename "$demo")" "$demo"
     check "run $run: raydemo ends when its X server is killed" lost_display raydemo "$raydemo"
 done
 

@@ -63,7 +63,7 @@ done
 # that fails to start video and audio together says why there is no sound, in one line.
 no_sound_line() {
     [ ! -s "$work/err" ] ||
-        { [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q '^demo: no sound: ' "$work/err"; } ||
+        { [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q '^raydemo-unpaced: no sound: ' "$work/err"; } ||
         fail "$1: standard error was: $(head -c 300 "$work/err")"
 }
 audio=nonsense run_demo "3:keydown-escape"
@@ -80,7 +80,7 @@ no_sound_line "without sound, SIGTERM"
 env -u DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy timeout 60 "$demo" >"$work/out" 2>"$work/err"
 status=$?
 [ "$status" -eq 1 ] || fail "no display: exit status $status, want 1"
-[ "$(wc -l <"$work/err")" -eq 1 ] && grep -q '^demo: cannot .*: ' "$work/err" ||
+[ "$(wc -l <"$work/err")" -eq 1 ] && grep -q '^raydemo-unpaced: cannot .*: ' "$work/err" ||
     fail "no display: stderr was: $(cat "$work/err")"
 
 echo "e2e: $failures failed"

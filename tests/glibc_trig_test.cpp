@@ -10,7 +10,8 @@
 namespace raydemo {
 
 TEST(GlibcTrigTable, HoldsEveryArgumentOfThePictureWithGlibcsValues) {
-    // Should glibc round differently one day, remake the table (tools/make-trig-table.cpp).
+    // Should glibc round differently one day, remake the table
+    // (src/generators/make_trig_table.cpp).
     const std::vector<double> arguments = picture_trig_arguments();
     ASSERT_EQ(int(arguments.size()), glibc_trig_table_size);
     for (int i = 0; i < glibc_trig_table_size; ++i) {

@@ -1,5 +1,5 @@
 // The demo's frames as digests (capture --digest): what
-// `build/release/tools/capture --digest 1 2 45 90 180 359 360 361` prints. They were checked
+// `build/release/capture --digest 1 2 45 90 180 359 360 361` prints. They were checked
 // against an independent rendering written straight from the definitions of the pipeline, and
 // frame 90 by eye. To change the picture on purpose: change the per-pixel definition
 // (src/definition) and wherever the fast frame reproduces it, until every variant matches the

@@ -11,9 +11,9 @@
 #     terminal either, one line and status 1;
 #   - under Xvfb: its window titled raydemo, of the class raydemo, 960 x 720 on 1280 x 1024 and
 #     640 x 480 on 800 x 600, fullscreen with F11 and back, and Escape ending it with status 0.
-# usage: raydemo-test.sh RAYDEMO FLIP_SHIM MIX_SHIM CAPTURE CONVERT_WAV
+# usage: raydemo-test.sh RAYDEMO FLIP_SHIM MIX_SHIM CAPTURE CONVERT_WAV VERSION
 set -u
-raydemo=$1 flip_shim=$2 mix_shim=$3 capture=$4 convert_wav=$5
+raydemo=$1 flip_shim=$2 mix_shim=$3 capture=$4 convert_wav=$5 version=$6
 work=$(mktemp -d)
 pids=()
 trap 'for pid in "${pids[@]}"; do kill -9 "$pid" 2>/dev/null; done; rm -rf "$work"' EXIT
@@ -37,9 +37,9 @@ options() {
             echo "raydemo $arguments: status $status, said '$said'; want $want_status, '$want_line'"
             ok=1
         fi
-    done <<'CASES'
+    done <<CASES
 --help|0|usage: raydemo [--fullscreen] [--scale N] [FILE.wav]
---version|0|raydemo 1.0
+--version|0|raydemo $version
 --frobnicate|2|raydemo: unknown option --frobnicate
 --scale|2|raydemo: --scale needs a number from 1 to 8
 --scale 0|2|raydemo: --scale 0: a scale is a whole number from 1 to 8

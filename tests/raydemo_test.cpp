@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "pacer.h"
-#include "picture.h"
+#include "screen.h"
 #include "surfaces.h"
 
 namespace raydemo {

@@ -12,20 +12,12 @@
 #include <thread>
 
 #include "audio.h"
+#include "fnv1a.h"
 #include "wav_files.h"
 
 namespace raydemo {
 
 namespace {
-
-std::uint64_t digest(const Bytes& bytes, size_t first, size_t end) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (size_t i = first; i < end; ++i) {
-        hash ^= bytes[i];
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
 
 // Plays the file at `path` with the device on the disk driver, writing to `played`, until the
 // slot has played out; returns what the device played. The slot is left empty.
@@ -87,8 +79,8 @@ int main(int argc, char** argv) {
             ++first;
         while (end > first && !played[end - 1])
             --end;
-        std::printf("%s: %u bytes played, digest %016llx\n", sound.name, unsigned(end - first),
-                    static_cast<unsigned long long>(digest(played, first, end)));
+        std::printf("%s: %u bytes played, digest %s\n", sound.name, unsigned(end - first),
+                    digest_text(fnv1a(kFnv1aStart, played.data() + first, end - first)).c_str());
     }
     // PlaySoundA's own line, on standard error, for files it cannot load.
     play(dir + "/no such file.wav", dir + "/played.raw");

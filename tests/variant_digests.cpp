@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     }
     std::vector<std::uint32_t> pixels(kScreenWidth * kScreenHeight);
     const FRAME_TARGET target = {pixels.data(), kScreenWidth * 4,
-                                 pixel_format_from_masks(0x00FF0000, 0x0000FF00, 0x000000FF, 0)};
+                                 pixel_format_from_masks(kRedMask, kGreenMask, kBlueMask, 0)};
     for (int v = 0; v < fast_variant_count(); ++v) {
         const FAST_KERNELS& variant = fast_variant(v);
         if (!runs_here(variant)) continue;

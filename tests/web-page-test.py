@@ -180,7 +180,8 @@ def check_page(driver, address, capture, frames, expected, screenshot):
     at_escape, last = driver.execute_script("return [demo.framesAtEscape, demo.frames]")
     check(last == at_escape + 1,
           f"Escape at frame {at_escape} ended the demo after one more frame ({last})")
-    last_digest = driver.execute_script("return canvasDigest()")
+    last_digest = driver.execute_script(
+        "return Module.ccall(\"raydemo_canvas_digest\", \"string\", [], [])")
     check(last_digest == native_digests(capture, str(last))[last],
           f"the canvas keeps showing frame {last}")
     status = driver.find_element("id", "status").text
@@ -216,30 +217,26 @@ def write_wav(path, rate, channels, bits, seconds):
             out.writeframes(bytes(int(128 + v * 127) for v in samples))
 
 
-def fnv1a(data):
-    digest = 0xcbf29ce484222325
-    for byte in data:
-        digest = ((digest ^ byte) * 0x100000001b3) & 0xFFFFFFFFFFFFFFFF
-    return f"{digest:016x}"
+def looped_digest(convert_wav, path, count):
+    """The digest of the first `count` bytes of the classic SDL 1.2's conversion of the file,
+    played again and again."""
+    env = {k: v for k, v in os.environ.items() if k != "LD_LIBRARY_PATH"}
+    return subprocess.run([convert_wav, "--looped-digest", path, str(count)], check=True, env=env,
+                          capture_output=True, text=True).stdout.strip()
 
 
 def check_sound(driver, wait, convert_wav, folder, name, given):
     """Once 64 KiB of the sound have been mixed, the page's digest of what its callback wrote is
     that of SDL 1.2's conversion of the file, looped."""
     path = os.path.join(folder, name)
-    converted = os.path.join(folder, name + ".converted")
-    env = {k: v for k, v in os.environ.items() if k != "LD_LIBRARY_PATH"}
-    subprocess.run([convert_wav, path, converted], check=True, env=env)
-    with open(converted, "rb") as bytes_in:
-        conversion = bytes_in.read()
     given(path)
     wait.until(lambda d: d.execute_script(
         "return demo.sound !== null && demo.sound.bytes >= 65536"))
     sound = driver.execute_script("return demo.sound")
-    looped = (conversion * (2 + sound["bytes"] // len(conversion)))[:sound["bytes"]]
-    check(sound["digest"] == fnv1a(looped),
+    expected = looped_digest(convert_wav, path, sound["bytes"])
+    check(sound["digest"] == expected,
           f"{name}, {given.__doc__}, plays as SDL 1.2 converts it: {sound['bytes']} bytes mixed, "
-          f"digest {sound['digest']}, SDL's {fnv1a(looped)}")
+          f"digest {sound['digest']}, SDL's {expected}")
 
 
 def check_sounds(driver, address, capture, convert_wav):
@@ -285,6 +282,18 @@ def check_sounds(driver, address, capture, convert_wav):
                 ("mono-16-bit-22050.wav", 22050, 1, 16, 0.7, dropped)]:
             write_wav(os.path.join(folder, name), rate, channels, bits, seconds)
             check_sound(driver, wait, convert_wav, folder, name, given)
+
+        # A file refused while a sound plays leaves that sound playing, its count going on.
+        playing = os.path.join(folder, name)
+        before = driver.execute_script("return demo.sound")
+        picked(not_wav)
+        wait.until(lambda d: "Couldn't load" in d.find_element("id", "sound").text)
+        wait.until(lambda d: d.execute_script("return demo.sound.bytes") >= before["bytes"] + 65536)
+        after = driver.execute_script("return demo.sound")
+        expected_after = looped_digest(convert_wav, playing, after["bytes"])
+        check(after["digest"] == expected_after,
+              f"a file refused while {name} plays leaves it playing: {before['bytes']} bytes mixed "
+              f"before, {after['bytes']} after, digest {after['digest']}, SDL's {expected_after}")
 
     wait.until(lambda d: d.execute_script("return demo.digests.length") >= frames)
     shown = driver.execute_script("return demo.digests")

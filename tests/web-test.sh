@@ -24,8 +24,8 @@ limit() { # seconds, what, command...: runs the command, and says so if it ran o
 }
 
 NODE_PATH=/usr/share/nodejs limit 300 "node's digests" \
-    node "$web/tools/web-digests.js" "$frames" >"$work/web"
-limit 300 "the capture tool's digests" "$native/tools/capture" --digest "$frames" >"$work/native"
+    node "$web/web-digests.js" "$frames" >"$work/web"
+limit 300 "the capture tool's digests" "$native/capture" --digest "$frames" >"$work/native"
 if cmp -s "$work/web" "$work/native"; then
     echo "ok: node draws frames $frames with the native build's digests"
 else
@@ -71,7 +71,7 @@ before=$(left)
 for stand_in in CHROMIUM CHROMEDRIVER; do
     started=$SECONDS
     limit 180 "the page test with $stand_in failing" env "$stand_in=$work/fails" \
-        /usr/bin/python3 tests/web-page-test.py "$native/tools/capture" "$native/tests/convert-wav" tools/serve-web.sh \
+        /usr/bin/python3 tests/web-page-test.py "$native/capture" "$native/tests/convert-wav" tools/serve-web.sh \
         "$work/page.png" >"$work/failing.out" 2>&1
     status=$?
     said=$(grep '^FAIL: ' "$work/failing.out" | head -n 1)
@@ -93,12 +93,12 @@ done
 # and just after it, and the mean of the two is the one compared.
 core=$(/usr/bin/python3 -c 'import os; print(max(os.sched_getaffinity(0)))')
 native_sse2_ms() {
-    limit 300 "the benchmark" taskset -c "$core" "$native/tools/benchmark" --frames 360 |
+    limit 300 "the benchmark" taskset -c "$core" "$native/benchmark" --frames 360 |
         sed -n 's/^  sse2, 1 thread  *\([0-9.]*\) ms.*/\1/p'
 }
 before_ms=$(native_sse2_ms)
 limit 600 "the page in headless Chromium" taskset -c "$core" /usr/bin/python3 \
-    tests/web-page-test.py "$native/tools/capture" "$native/tests/convert-wav" tools/serve-web.sh "$web/page.png" |
+    tests/web-page-test.py "$native/capture" "$native/tests/convert-wav" tools/serve-web.sh "$web/page.png" |
     tee "$work/page.out" || failures=$((failures + 1))
 after_ms=$(native_sse2_ms)
 

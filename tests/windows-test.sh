@@ -55,12 +55,12 @@ timeout 600 "$native/tests/variant-digests" 361 >"$work/variants.native"
 timeout 900 tools/wine.sh "$windows/tests/variant-digests.exe" 361 >"$work/variants.windows"
 same "every variant draws frames $frames under wine as natively" \
     "$work/variants.native" "$work/variants.windows"
-timeout 600 "$native/tools/capture" --digest "$frames" >"$work/capture.native"
-timeout 600 tools/wine.sh "$windows/tools/capture.exe" --digest "$frames" >"$work/capture.windows"
+timeout 600 "$native/capture" --digest "$frames" >"$work/capture.native"
+timeout 600 tools/wine.sh "$windows/capture.exe" --digest "$frames" >"$work/capture.windows"
 same "the capture tool's digests of frames $frames under wine are the native ones" \
     "$work/capture.native" "$work/capture.windows"
-timeout 300 "$native/tools/capture" --raw 1-3 >"$work/raw.native"
-timeout 300 tools/wine.sh "$windows/tools/capture.exe" --raw 1-3 >"$work/raw.windows"
+timeout 300 "$native/capture" --raw 1-3 >"$work/raw.native"
+timeout 300 tools/wine.sh "$windows/capture.exe" --raw 1-3 >"$work/raw.windows"
 check "the capture tool's raw frames under wine are the native ones, byte for byte" \
     cmp "$work/raw.native" "$work/raw.windows"
 

@@ -9,5 +9,5 @@ find_program(OBJDUMP x86_64-w64-mingw32-objdump REQUIRED)
 list(JOIN RAYDEMO_WIDE_TARGETS "," wide_targets)
 add_test(NAME demo_instructions
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/instructions-test.sh ${OBJDUMP} ${wide_targets}
-                 --no-aligned-wide-moves $<TARGET_FILE:demo> $<TARGET_FILE:capture>
+                 --no-aligned-wide-moves $<TARGET_FILE:${RAYDEMO_RAW_PROGRAM}> $<TARGET_FILE:capture>
                  $<TARGET_FILE:benchmark> $<TARGET_FILE:frame_tests> $<TARGET_FILE:target_tests>)

@@ -3,7 +3,7 @@
 # source of SDL 1.2, whose audio code the page compiles in (tools/get-sdl-source.sh), builds the
 # demo for the browser into build/web/site, a static site that starts at index.html, with SDL's
 # licence and where its source came from, and the node program that the tests hold to the native
-# build's frames (build/web/tools/web-digests.js).
+# build's frames (build/web/web-digests.js).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh web

@@ -51,14 +51,14 @@ name=raydemo-$name-windows-x86_64
 staging=$windows/zip/$name
 rm -rf "$windows/zip" "$windows/$name.zip"
 mkdir -p "$staging"
-cp "$windows/raydemo.exe" "$windows/raydemo-unpaced.exe" "$windows/tools/capture.exe" \
-    "$windows/tools/benchmark.exe" \
+cp "$windows/raydemo.exe" "$windows/raydemo-unpaced.exe" "$windows/capture.exe" \
+    "$windows/benchmark.exe" \
     "$sdl/bin/SDL.dll" "$staging/"
 x86_64-w64-mingw32-strip "$staging"/*.exe "$staging"/*.dll
 cp "$sdl/COPYING" "$staging/SDL-COPYING.txt"
 cp "$sdl/SOURCE" "$staging/SDL-SOURCE.txt"
 cp LICENSE "$staging/LICENSE.txt"
-cp tools/windows-readme.txt "$staging/README.txt"
+cp packaging/windows-readme.txt "$staging/README.txt"
 # Windows' own tools read line ends as \r\n.
 sed -i 's/$/\r/' "$staging"/*.txt
 (cd "$windows/zip" && cmake -E tar cf "../$name.zip" --format=zip "$name")

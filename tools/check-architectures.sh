@@ -25,8 +25,8 @@ bash tools/install-deps.sh architectures
 
 cmake --preset release >/dev/null
 cmake --build "$native" -j "$(nproc)" --target capture
-"$native/tools/capture" --digest "$frames" >"$native/digests.txt"
-"$native/tools/capture" --raw 10 >"$native/frame-10.raw"
+"$native/capture" --digest "$frames" >"$native/digests.txt"
+"$native/capture" --raw 10 >"$native/frame-10.raw"
 
 # The native frames themselves are first held to the golden ones (tests/golden_frames.h), so that
 # a fault in the frame code, which every build would share, shows too.
@@ -51,7 +51,7 @@ while read -r arch triplet processor; do
     # program it runs starts a thread (a std::thread that does nothing hangs as well), and threads
     # change no arithmetic: the one thread runs the same vector code.
     if ! QEMU_LD_PREFIX=/usr/$triplet taskset -c 0 timeout 600 "qemu-$processor" \
-        "$build/tools/capture" --digest "$frames" >"$build/digests.txt"; then
+        "$build/capture" --digest "$frames" >"$build/digests.txt"; then
         echo "$arch: FAILED: the capture tool did not run to its end under qemu-$processor"
         failed=1
     elif cmp -s "$native/digests.txt" "$build/digests.txt"; then
@@ -64,7 +64,7 @@ while read -r arch triplet processor; do
     fi
     # A raw frame is bytes in one order, whatever order the processor keeps a word's bytes in.
     QEMU_LD_PREFIX=/usr/$triplet taskset -c 0 timeout 600 "qemu-$processor" \
-        "$build/tools/capture" --raw 10 >"$build/frame-10.raw" || true
+        "$build/capture" --raw 10 >"$build/frame-10.raw" || true
     if cmp -s "$native/frame-10.raw" "$build/frame-10.raw"; then
         echo "$arch: frame 10 as raw pixels has the native build's bytes"
     else
@@ -83,7 +83,7 @@ ARCHITECTURES
 # status 1, before anything else runs.
 status=0
 QEMU_LD_PREFIX=/usr/i686-linux-gnu timeout 60 qemu-i386 -cpu pentium3 \
-    build/cross-i386/tools/capture --digest 1 >/dev/null 2>build/cross-i386/pentium3.txt || status=$?
+    build/cross-i386/capture --digest 1 >/dev/null 2>build/cross-i386/pentium3.txt || status=$?
 if [ "$status" -eq 1 ] && [ "$(wc -l <build/cross-i386/pentium3.txt)" -eq 1 ] &&
     grep -q "^capture: this build needs a processor with SSE2" build/cross-i386/pentium3.txt; then
     echo "i386: on a processor without SSE2 it says so and ends with status 1"
@@ -99,7 +99,7 @@ mkdir -p "$root"
 (cd "$root" && apt-get download -q libsdl1.2-dev:arm64 libpng-dev:arm64 zlib1g-dev:arm64 &&
     for deb in *.deb; do dpkg-deb -x "$deb" .; done && rm ./*.deb)
 cmake --preset aarch64 --fresh >/dev/null
-cmake --build build/aarch64 -j "$(nproc)" --target demo raydemo
+cmake --build build/aarch64 -j "$(nproc)" --target raydemo-unpaced raydemo
 for program in build/aarch64/raydemo build/aarch64/raydemo-unpaced; do
     echo "$program: $(readelf -h "$program" | awk -F: '/Machine:/ {gsub(/^ +/, "", $2); print $2}')"
 done

@@ -10,7 +10,7 @@ cmake --preset release >/dev/null
 cmake --build build/release -j "$(nproc)" --target capture
 frames=$(mktemp -d)
 trap 'rm -rf "$frames"' EXIT
-build/release/tools/capture --png "$frames" 1-360
+build/release/capture --png "$frames" 1-360
 echo "encoding docs/demo.webp, which takes a few minutes"
 # shellcheck disable=SC2046 # one argument a frame
 img2webp -loop 0 -lossy -q 75 -m 6 -d 33 $(seq -f "$frames/frame-%g.png" 1 2 360) -o docs/demo.webp

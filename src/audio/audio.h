@@ -39,11 +39,15 @@ void mixaudio(void* userdata, Uint8* stream, int length);
 // prints one line on standard error and leaves the slot as it was.
 void PlaySoundA(char* path);
 
-// The device opened as init_audio opens it, but with mix_looping as its callback, which plays the
-// slot's sound again from its start as soon as it has played to its end, in the same buffer: a
-// loop with no gap, of the very bytes that the slot holds. For raydemo, which plays a tune with
-// the picture; the demo itself plays a sound once.
-void init_looping_audio();
+// A sound in place of the one that plays, playing or not: the WAV file is loaded and converted as
+// PlaySoundA does, and takes the slot from its first byte on. A file that cannot be loaded says
+// why, as PlaySoundA does, and leaves the slot as it was, its sound playing on. Returns whether
+// the slot took it. Only the thread that calls PlaySoundA may call it.
+bool replace_sound(const char* path);
+
+// A device callback for raydemo, which plays a sound with the picture again and again: it plays
+// the slot's sound again from its start as soon as it has played to its end, in the same buffer,
+// a loop with no gap, of the very bytes that the slot holds. The demo itself plays a sound once.
 void mix_looping(void* userdata, Uint8* stream, int length);
 
 } // namespace raydemo

@@ -16,6 +16,4 @@ void mix_looping(void* userdata, Uint8* stream, int length) {
     }
 }
 
-void init_looping_audio() { open_audio_device(mix_looping); }
-
 } // namespace raydemo

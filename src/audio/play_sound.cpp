@@ -74,11 +74,9 @@ const char* read_what_the_loader_reads(const char* path, std::vector<Uint8>* fil
     return problem;
 }
 
-} // namespace
-
-void PlaySoundA(char* path) {
-    if (sounds.dpos != sounds.dlen) return; // still playing: the request is dropped
-
+// Loads the WAV file at `path`, converted to the device format, into `cvt`; where it cannot, says
+// why in one line on standard error and returns false, with nothing allocated.
+bool load_converted(const char* path, SDL_AudioCVT* cvt) {
     // The file is read once and both checked and loaded from memory: so a pipe loads like a file,
     // and the bytes checked are the bytes loaded.
     std::vector<Uint8> file;
@@ -86,7 +84,7 @@ void PlaySoundA(char* path) {
     if (!problem) problem = wav_problem(file.data(), file.size());
     if (problem) {
         std::fprintf(stderr, "Couldn't load %s: %s\n", path, problem);
-        return;
+        return false;
     }
     SDL_AudioSpec wav_format;
     Uint8* wav = nullptr;
@@ -94,26 +92,46 @@ void PlaySoundA(char* path) {
     SDL_RWops* stream = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
     if (!SDL_LoadWAV_RW(stream, 1, &wav_format, &wav, &wav_length)) {
         std::fprintf(stderr, "Couldn't load %s: %s\n", path, SDL_GetError());
-        return;
+        return false;
     }
     file = std::vector<Uint8>();
-    SDL_AudioCVT cvt;
     const char* why = nullptr;
-    bool converted = convert_to_device_format(wav_format, wav, wav_length, &cvt, &why);
+    bool converted = convert_to_device_format(wav_format, wav, wav_length, cvt, &why);
     SDL_FreeWAV(wav);
-    if (!converted) {
-        std::fprintf(stderr, "Couldn't convert %s: %s\n", path, why);
-        return;
-    }
+    if (!converted) std::fprintf(stderr, "Couldn't convert %s: %s\n", path, why);
+    return converted;
+}
 
-    // The slot is free, and the callback never touches a free slot's bytes, so the old buffer
-    // can go before the lock is taken.
-    std::free(sounds.data);
+// Puts the converted sound into the slot, to play from its first byte with the next callback,
+// and returns the buffer that the slot held.
+Uint8* take_into_the_slot(const SDL_AudioCVT& cvt) {
     SDL_LockAudio();
+    Uint8* before = sounds.data;
     sounds.dpos = 0;
     sounds.data = cvt.buf;
     sounds.dlen = static_cast<Uint32>(cvt.len_cvt);
     SDL_UnlockAudio();
+    return before;
+}
+
+} // namespace
+
+void PlaySoundA(char* path) {
+    if (sounds.dpos != sounds.dlen) return; // still playing: the request is dropped
+    SDL_AudioCVT cvt;
+    if (!load_converted(path, &cvt)) return;
+    // The slot is free, and the callback never touches a free slot's bytes, so the old buffer
+    // can go before the lock is taken.
+    std::free(sounds.data);
+    take_into_the_slot(cvt);
+}
+
+bool replace_sound(const char* path) {
+    SDL_AudioCVT cvt;
+    if (!load_converted(path, &cvt)) return false;
+    // Once the slot holds the new sound, the callback never reads the old one again.
+    std::free(take_into_the_slot(cvt));
+    return true;
 }
 
 } // namespace raydemo

@@ -21,6 +21,9 @@ inline bool operator==(PIXEL_FORMAT a, PIXEL_FORMAT b) {
            a.rloss == b.rloss && a.gloss == b.gloss && a.bloss == b.bloss && a.amask == b.amask;
 }
 
+// The usual layout of a 32-bit pixel, 0x00RRGGBB, in which frames drawn off-screen are kept.
+constexpr std::uint32_t kRedMask = 0x00FF0000, kGreenMask = 0x0000FF00, kBlueMask = 0x000000FF;
+
 // The format that channel masks describe: a channel's shift is where its mask starts, its loss
 // what its mask lacks of 8 bits. Derived from the masks alone, because some SDL 1.2 builds (the
 // web's) fill in the masks of a surface but not its shifts and losses.

@@ -4,7 +4,7 @@
 // x87 instructions that mingw's library uses on 18 sines and cosines), and each such bit can turn
 // a pixel between light and shadow. Built with GLIBC_TRIG_TABLE, as the web and Windows builds
 // are, the picture takes glibc's values from a table of every argument it uses
-// (glibc_trig_table.inc, made by tools/make-trig-table); otherwise the library's own.
+// (glibc_trig_table.inc, made by src/generators/make_trig_table.cpp); otherwise the library's own.
 #pragma once
 
 #include <vector>

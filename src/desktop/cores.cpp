@@ -13,7 +13,7 @@
 #include <sched.h>
 #endif
 
-#include "usable_cores.h"
+#include "process.h"
 
 namespace raydemo {
 

@@ -1,6 +1,5 @@
 // What SDL and the C runtime do their own way here: the process readied, with its standard
-// descriptors and the signals that ask it to end; the demo's audio device, as the demo itself
-// opens it; the video driver for the display there is, and SDL's rule for locking a surface.
+// descriptors and the signals that ask it to end; and the video driver for the display there is.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -9,7 +8,6 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "audio.h"
 #include "platform.h"
 
 namespace raydemo {
@@ -52,9 +50,20 @@ void prepare_process() {
 
 bool quit_signalled() { return quit_signal != 0; }
 
-void open_platform_audio() { init_audio(); }
+namespace {
 
-bool choose_video_driver(const char* program) {
+// A setting that the person has not made themselves, made for them; SDL_putenv keeps the text.
+void set_unless_set(const char* name, const char* setting) {
+    if (!SDL_getenv(name)) SDL_putenv(const_cast<char*>(setting));
+}
+
+} // namespace
+
+bool prepare_video(const char* program, bool window_of_its_own) {
+    if (window_of_its_own) {
+        set_unless_set("SDL_VIDEO_X11_WMCLASS", "SDL_VIDEO_X11_WMCLASS=raydemo");
+        set_unless_set("SDL12COMPAT_SYNC_TO_VBLANK", "SDL12COMPAT_SYNC_TO_VBLANK=1");
+    }
     if (SDL_getenv("SDL_VIDEODRIVER")) return true;
     auto named = [](const char* name) {
         const char* value = SDL_getenv(name);
@@ -78,7 +87,5 @@ bool choose_video_driver(const char* program) {
                  program);
     return false;
 }
-
-bool must_lock(SDL_Surface* surface) { return SDL_MUSTLOCK(surface); }
 
 } // namespace raydemo

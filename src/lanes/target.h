@@ -49,7 +49,7 @@
 
 #if defined(RAYDEMO_TARGET_COUNTS_DIVIDER)
 namespace raydemo {
-// Defined where the counts are kept (tools/divider.cpp).
+// Defined where the counts are kept (src/benchmark/divider.cpp).
 void count_division();
 void count_root();
 } // namespace raydemo

@@ -1,12 +1,12 @@
 // What the program needs of the system it runs on, which each platform's folder gives it:
 // src/desktop (Linux and the other POSIX systems), src/web (a browser, through emscripten) and
-// src/windows. The build compiles the one platform it is for. The demo alone asks for the process
-// to be readied and for the frame loop; every program may ask the rest.
+// src/windows. The build compiles the one platform it is for; what two platforms do alike is in
+// native_platform.cpp, for the desktop and Windows.
 #pragma once
 
 #include <SDL.h>
 
-#include "usable_cores.h"
+#include "process.h"
 
 namespace raydemo {
 
@@ -15,15 +15,18 @@ struct PROGRAM;
 // Readies the process, before SDL starts.
 void prepare_process();
 
-// Opens the demo's audio device, paused: as init_audio does (audio.h), and on the web page with
-// the page's own callback, which plays again and again a sound that a person gives the page.
-void open_platform_audio();
+// Opens the demo's audio device, paused, with `mix` as its callback (open_audio_device, audio.h);
+// on the web page, with a callback of the page's around it, which also tells the page what it
+// mixed.
+void open_platform_audio(void (*mix)(void* userdata, Uint8* stream, int length));
 
-// Where the person has chosen no video driver, picks SDL's for the display there is: X11 for a
-// display named by DISPLAY alone, so that one where no server answers is said to be so; and
-// without a display, the terminal. With neither a display nor a terminal, says so in one line
-// after `program` and returns false.
-bool choose_video_driver(const char* program);
+// The settings that SDL's video takes as it starts, for raydemo, where the person has not made
+// them: for a window of its own, its class on X11, which a desktop matches with the menu entry's,
+// and sdl12-compat's wait for the display at each flip; and the video driver for the display
+// there is: X11 for a display named by DISPLAY alone, so that one where no server answers is said
+// to be so, and without a display, the terminal. With neither a display nor a terminal, says so in
+// one line after `program` and returns false.
+bool prepare_video(const char* program, bool window_of_its_own);
 
 // Whether the system has asked the program to end, as an interrupt or a termination signal does
 // on a POSIX system: a quit request, like SDL's own.
@@ -36,9 +39,8 @@ void end_when_display_lost(const char* program);
 // Whether the pixels of `surface` may only be written while it is locked.
 bool must_lock(SDL_Surface* surface);
 
-// Runs the frame loop, a pass of run_frame_loop_once (program.h) after another, until the program
-// is asked to quit; where the system runs the loop itself, hands the program over to it and never
-// returns.
+// Runs the frame loop, one run_frame (program.h) after another, until the program is asked to
+// quit; where the system runs the loop itself, hands the program over to it and never returns.
 void run_frame_loop(PROGRAM* program);
 
 } // namespace raydemo

@@ -1,9 +1,11 @@
-// The demo's program: start-up, and a pass of the frame loop.
+// The program's life: start, a frame, the end.
 #include "program.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "audio.h"
 #include "platform.h"
@@ -11,21 +13,95 @@
 
 namespace raydemo {
 
+const char kRawProgramName[] = RAYDEMO_RAW_PROGRAM_NAME;
+
+namespace {
+
+constexpr int kFramesPerSecond = 60;
+
+std::int64_t steady_now_ns() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// sdl12-compat, asked to, makes each flip wait for the display's next refresh, where the display
+// has one; a virtual display such as Xvfb may have none, which the first flips tell (FLIP_WATCH).
+bool library_waits_for_the_display() {
+    const char* sync = std::getenv("SDL12COMPAT_SYNC_TO_VBLANK");
+    return SDL_Linked_Version()->patch >= 50 && sync && std::string(sync) == "1";
+}
+
+void say_no_sound(const char* program, const std::string& audio_failure) {
+    if (!audio_failure.empty())
+        std::fprintf(stderr, "%s: no sound: cannot start SDL audio: %s\n", program,
+                     audio_failure.c_str());
+}
+
+bool open_the_screen(PROGRAM* program) {
+    const CONFIGURATION& configuration = program->configuration;
+    if (!configuration.for_people) {
+        if (open_window_as_made(&program->shown)) return true;
+        say_video_failed(configuration.name, "cannot open a " + std::to_string(kScreenWidth) + "x" +
+                                                 std::to_string(kScreenHeight) + " window");
+        return false;
+    }
+    const SDL_VideoInfo* desktop = SDL_GetVideoInfo();
+    program->desktop_width = desktop ? desktop->current_w : 0;
+    program->desktop_height = desktop ? desktop->current_h : 0;
+    if (configuration.window_of_its_own) title_window(configuration.name);
+    if (open_screen(configuration.fullscreen, configuration.scale, program->desktop_width,
+                    program->desktop_height, &program->shown))
+        return true;
+    say_video_failed(configuration.name, "cannot open its window");
+    return false;
+}
+
+// Fullscreen or back; where the new mode cannot be had, the window is opened again as it was.
+void toggle_fullscreen(PROGRAM* program) {
+    const char* name = program->configuration.name;
+    SCREEN* shown = &program->shown;
+    const int scale = program->configuration.scale;
+    const int width = program->desktop_width, height = program->desktop_height;
+    if (open_screen(!shown->fullscreen, scale, width, height, shown)) return;
+    std::fprintf(stderr, "%s: cannot %s: %s\n", name,
+                 shown->fullscreen ? "leave fullscreen" : "go fullscreen", SDL_GetError());
+    if (open_screen(shown->fullscreen, scale, width, height, shown)) return;
+    say_video_failed(name, "cannot open its window again");
+    std::exit(1);
+}
+
+// Waits for the next frame's time by the program's own clock, unless the flips wait for the
+// display themselves.
+void pace_frame(PROGRAM* program) {
+    if (program->flips.waits) {
+        watch_flip(&program->flips, steady_now_ns());
+        return;
+    }
+    std::this_thread::sleep_for(
+        std::chrono::nanoseconds(time_to_next_frame(&program->pacer, steady_now_ns())));
+}
+
+} // namespace
+
+CONFIGURATION program_as_made() {
+    CONFIGURATION configuration = {};
+    configuration.name = kRawProgramName;
+    return configuration;
+}
+
+CONFIGURATION program_for_people() {
+    CONFIGURATION configuration = {};
+    configuration.name = "raydemo";
+    configuration.for_people = true;
+    configuration.window_of_its_own = true;
+    configuration.paced = true;
+    return configuration;
+}
+
 bool is_quit_request(const SDL_Event& event) {
     return event.type == SDL_QUIT ||
            (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE);
-}
-
-bool run_frame_loop_once(PROGRAM* program) {
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        if (is_quit_request(event)) program->quit = 1;
-    }
-    if (quit_signalled()) program->quit = 1;
-    draw_next_frame(program->renderer, &program->demo, program->screen);
-    SDL_Flip(program->screen);
-    ++program->frames;
-    return !program->quit;
 }
 
 void say_video_failed(const char* program, const std::string& what) {
@@ -55,34 +131,64 @@ bool start_sdl(const char* program, std::string* audio_failure) {
     return true;
 }
 
-void say_no_sound(const char* program, const std::string& audio_failure) {
-    if (!audio_failure.empty())
-        std::fprintf(stderr, "%s: no sound: cannot start SDL audio: %s\n", program,
-                     audio_failure.c_str());
-}
-
-bool start_program(PROGRAM* program) {
-    // Why there is no sound is said once the window is open: the reason given may be the video's.
-    std::string audio_failure;
-    if (!start_sdl("demo", &audio_failure)) return false;
-    open_platform_audio();
+bool start_program(const CONFIGURATION& configuration, PROGRAM* program) {
     *program = {};
-    program->screen =
-        SDL_SetVideoMode(kScreenWidth, kScreenHeight, 32, SDL_HWSURFACE | SDL_DOUBLEBUF);
-    if (!program->screen) {
-        say_video_failed("demo", "cannot open a " + std::to_string(kScreenWidth) + "x" +
-                                     std::to_string(kScreenHeight) + " window");
+    program->configuration = configuration;
+    const char* name = configuration.name;
+    if (configuration.for_people && !prepare_video(name, configuration.window_of_its_own))
         return false;
-    }
-    say_no_sound("demo", audio_failure);
+    // Why there is no sound is said once the screen is open: the reason given may be the video's.
+    std::string audio_failure;
+    if (!start_sdl(name, &audio_failure)) return false;
+    open_platform_audio(configuration.for_people ? mix_looping : mixaudio);
+    if (!open_the_screen(program)) return false;
+    say_no_sound(name, audio_failure);
     program->demo = start_demo();
     program->renderer = create_fast_renderer(usable_cores());
     if (!program->renderer) {
-        std::fprintf(stderr, "demo: not enough memory to draw frames\n");
+        std::fprintf(stderr, "%s: not enough memory to draw frames\n", name);
         return false;
     }
+    if (configuration.sound) PlaySoundA(const_cast<char*>(configuration.sound));
+    program->flips.waits = configuration.paced && library_waits_for_the_display();
+    program->pacer = pacer_for(kFramesPerSecond);
     SDL_PauseAudio(0);
     return true;
+}
+
+bool run_frame(PROGRAM* program) {
+    const bool keys_toggle = program->configuration.window_of_its_own;
+    bool toggle = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (is_quit_request(event)) program->quit = 1;
+        toggle |= keys_toggle && toggles_fullscreen(event);
+    }
+    if (quit_signalled()) program->quit = 1;
+    if (toggle) toggle_fullscreen(program);
+    draw_next_frame(program->renderer, &program->demo, program->shown.frame);
+    present(program->shown);
+    ++program->frames;
+    if (program->configuration.paced) pace_frame(program);
+    return !program->quit;
+}
+
+void end_program(PROGRAM* program) {
+    close_screen(&program->shown);
+    destroy_fast_renderer(program->renderer);
+    program->renderer = nullptr;
+}
+
+int run_program(const CONFIGURATION& configuration) {
+    prepare_process();
+    PROGRAM program;
+    if (!start_program(configuration, &program)) {
+        end_program(&program);
+        return 1;
+    }
+    run_frame_loop(&program);
+    end_program(&program);
+    return 0;
 }
 
 } // namespace raydemo

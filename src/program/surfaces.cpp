@@ -6,21 +6,12 @@
 
 namespace raydemo {
 
-namespace {
+SURFACE_LOCK::SURFACE_LOCK(SDL_Surface* surface)
+    : surface(surface), locked(must_lock(surface) && SDL_LockSurface(surface) == 0) {}
 
-// Pixels are written straight into the surface; some surfaces must be locked for that.
-struct SURFACE_LOCK {
-    explicit SURFACE_LOCK(SDL_Surface* surface) : surface(surface), locked(must_lock(surface)) {
-        if (locked) SDL_LockSurface(surface);
-    }
-    ~SURFACE_LOCK() {
-        if (locked) SDL_UnlockSurface(surface);
-    }
-    SDL_Surface* surface;
-    bool locked;
-};
-
-} // namespace
+SURFACE_LOCK::~SURFACE_LOCK() {
+    if (locked) SDL_UnlockSurface(surface);
+}
 
 FRAME_TARGET frame_target_of(SDL_Surface* surface) {
     const SDL_PixelFormat* f = surface->format;
@@ -45,7 +36,7 @@ void draw_next_frame(FAST_RENDERER* renderer, DEMO_STATE* demo, SDL_Surface* sur
 
 SDL_Surface* create_frame_surface(const char* program) {
     SDL_Surface* surface = SDL_CreateRGBSurface(SDL_SWSURFACE, kScreenWidth, kScreenHeight, 32,
-                                                0x00FF0000, 0x0000FF00, 0x000000FF, 0);
+                                                kRedMask, kGreenMask, kBlueMask, 0);
     if (!surface)
         std::fprintf(stderr, "%s: cannot create a frame surface: %s\n", program, SDL_GetError());
     return surface;

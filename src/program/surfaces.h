@@ -8,6 +8,17 @@
 
 namespace raydemo {
 
+// Pixels are written straight into a surface, and some surfaces must be locked for that: this one
+// is, where it must be, for as long as the lock lives.
+struct SURFACE_LOCK {
+    explicit SURFACE_LOCK(SDL_Surface* surface);
+    SURFACE_LOCK(const SURFACE_LOCK&) = delete;
+    SURFACE_LOCK& operator=(const SURFACE_LOCK&) = delete;
+    ~SURFACE_LOCK();
+    SDL_Surface* surface;
+    bool locked;
+};
+
 // Where the pixels of `surface`, which must be 320 x 240 at 32 bits per pixel, are written, and
 // how SDL_MapRGB packs them, read off its masks. Valid while it is locked, if it must be.
 FRAME_TARGET frame_target_of(SDL_Surface* surface);

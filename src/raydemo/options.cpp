@@ -1,40 +1,52 @@
 #include "options.h"
 
-#include <cstring>
+#include "screen.h"
 
 namespace raydemo {
 
-const char kUsage[] =
-    "usage: raydemo [--fullscreen] [--scale N] [FILE.wav]\n"
-    "       raydemo --help | --version\n"
-    "Spheres ray-cast on the processor, under a waving text scroller, with a tune of your own.\n"
-    "\n"
-    "  FILE.wav      a WAV file to play with the picture, again and again\n"
-    "  --fullscreen  start fullscreen\n"
-    "  --scale N     draw each pixel as an N x N block, N from 1 to 8; without it, the largest\n"
-    "                scale up to 3 at which the window fits the screen\n"
-    "  --help        print this and end\n"
-    "  --version     print the version and end\n"
-    "\n"
-    "Escape, or closing the window, ends it; F11 or Alt+Enter goes fullscreen and back.\n"
-    "\n"
-    "Environment:\n"
-    "  DISPLAY, WAYLAND_DISPLAY    the display to show it on; without one, it draws in the\n"
-    "                              terminal\n"
-    "  SDL_VIDEODRIVER             SDL's video driver, used as chosen: dummy shows nothing\n"
-    "  SDL_AUDIODRIVER             SDL's audio driver, used as chosen\n"
-    "  SDL12COMPAT_SYNC_TO_VBLANK  on sdl12-compat, whether a frame waits for the display's\n"
-    "                              refresh: 1 unless set\n";
-
 namespace {
 
-bool parse_scale(const char* text, int* scale) {
-    if (std::strlen(text) != 1 || text[0] < '1' || text[0] > '0' + kLargestScale) return false;
-    *scale = text[0] - '0';
+const std::string kScales = "1 to " + std::to_string(kLargestScale);
+
+bool parse_scale(const std::string& text, int* scale) {
+    if (text.empty() || text.size() > 2 || text.find_first_not_of("0123456789") != text.npos)
+        return false;
+    const int value = std::stoi(text);
+    if (value < 1 || value > kLargestScale || text[0] == '0') return false;
+    *scale = value;
     return true;
 }
 
 } // namespace
+
+std::string usage() {
+    return "usage: raydemo [--fullscreen] [--scale N] [FILE.wav]\n"
+           "       raydemo --help | --version\n"
+           "Spheres ray-cast on the processor, under a waving text scroller, with a tune of your "
+           "own.\n"
+           "\n"
+           "  FILE.wav      a WAV file to play with the picture, again and again\n"
+           "  --fullscreen  start fullscreen\n"
+           "  --scale N     draw each pixel as an N x N block, N from " +
+           kScales +
+           "; without it, the largest\n"
+           "                scale up to " +
+           std::to_string(kLargestWindowScale) +
+           " at which the window fits the screen\n"
+           "  --help        print this and end\n"
+           "  --version     print the version and end\n"
+           "\n"
+           "Escape, or closing the window, ends it; F11 or Alt+Enter goes fullscreen and back.\n"
+           "\n"
+           "Environment:\n"
+           "  DISPLAY, WAYLAND_DISPLAY    the display to show it on; without one, it draws in the\n"
+           "                              terminal\n"
+           "  SDL_VIDEODRIVER             SDL's video driver, used as chosen: dummy shows nothing\n"
+           "  SDL_AUDIODRIVER             SDL's audio driver, used as chosen\n"
+           "  SDL12COMPAT_SYNC_TO_VBLANK  on sdl12-compat, whether a frame waits for the "
+           "display's\n"
+           "                              refresh: 1 unless set\n";
+}
 
 std::string parse_options(int argc, char** argv, OPTIONS* options) {
     for (int i = 1; i < argc; ++i) {
@@ -46,10 +58,10 @@ std::string parse_options(int argc, char** argv, OPTIONS* options) {
         } else if (argument == "--fullscreen") {
             options->fullscreen = true;
         } else if (argument == "--scale") {
-            if (i + 1 == argc) return "--scale needs a number from 1 to 8";
+            if (i + 1 == argc) return "--scale needs a number from " + kScales;
             if (!parse_scale(argv[++i], &options->scale))
-                return "--scale " + std::string(argv[i]) +
-                       ": a scale is a whole number from 1 to 8";
+                return "--scale " + std::string(argv[i]) + ": a scale is a whole number from " +
+                       kScales;
         } else if (argument.compare(0, 2, "--") == 0) {
             return "unknown option " + argument;
         } else if (options->wav) {

@@ -5,8 +5,6 @@
 
 namespace raydemo {
 
-constexpr int kLargestScale = 8;
-
 struct OPTIONS {
     bool help = false, version = false;
     bool fullscreen = false;
@@ -15,7 +13,7 @@ struct OPTIONS {
 };
 
 // The usage, with the controls and the environment that raydemo honours, ending with a newline.
-extern const char kUsage[];
+std::string usage();
 
 // Reads the arguments into `options`; returns what is wrong with them, in words for a line after
 // "raydemo: ", or an empty text.

@@ -1,4 +1,4 @@
-#include "usable_cores.h"
+#include "process.h"
 
 namespace raydemo {
 

@@ -1,7 +1,12 @@
-// The demo in a web browser: main() starts it, and the browser runs the frame loop, a pass of it
-// every time it shows a frame.
+// raydemo in a web browser: main() starts it, as configured for people, and the browser runs the
+// frame loop, a frame every time it shows one. The browser scales the picture, shows it
+// fullscreen and paces the frames itself (page.html).
 #include <emscripten.h>
 
+#include <cstdint>
+#include <vector>
+
+#include "fnv1a.h"
 #include "platform.h"
 #include "program.h"
 
@@ -26,14 +31,13 @@ void show_screen(SDL_Surface* screen) {
         screen->pixels, screen->w, screen->h);
 }
 
-// A pass of the loop each time the browser shows a frame; the page hears of every frame drawn
-// (page.html), of how long it took to draw and show, without the browser's wait for the display,
-// and of the end.
+// A frame each time the browser shows one; the page hears of every frame drawn (page.html), of
+// how long it took to draw and show, without the browser's wait for the display, and of the end.
 void run_on_the_web(void* program_pointer) {
     PROGRAM* program = static_cast<PROGRAM*>(program_pointer);
     const double start = emscripten_get_now();
-    const bool go_on = run_frame_loop_once(program);
-    show_screen(program->screen);
+    const bool go_on = run_frame(program);
+    show_screen(program->shown.screen);
     const double drawn_ms = emscripten_get_now() - start;
     EM_ASM({ Module.frameDrawn($0, $1, $2); }, double(program->frames), int(!go_on), drawn_ms);
     if (!go_on) emscripten_cancel_main_loop();
@@ -52,17 +56,50 @@ void prepare_process() {
     });
 }
 
-// The browser calls back for every frame it shows, long after WinMain would have returned: so
-// WinMain never returns, and the program is kept where it outlives the call. The screen stays
+// The browser calls back for every frame it shows, long after main() would have returned: so the
+// loop never returns, and the program is kept where it outlives the call. The screen stays
 // locked, which gives its pixels a place in the program's memory: a frame's own lock nests inside,
-// so the web's SDL copies nothing when the frame unlocks it, and the loop shows it itself.
+// so the web's SDL copies nothing when the frame unlocks it, and the loop shows it itself. The
+// page hears the picture's size, and how many frames a cycle of its animation and a pass of its
+// scroller take.
 void run_frame_loop(PROGRAM* program) {
     static PROGRAM browsers_program;
     browsers_program = *program;
-    SDL_LockSurface(browsers_program.screen);
+    SDL_LockSurface(browsers_program.shown.screen);
+    EM_ASM({ Module.pictureStarted({width : $0, height : $1, cycle : $2, scroller : $3}); },
+           kScreenWidth, kScreenHeight, kFrameCycle,
+           browsers_program.demo.scroll_period / kScrollStep);
     emscripten_set_main_loop_arg(run_on_the_web, &browsers_program, 0, 1);
 }
 
 } // namespace raydemo
 
-int main() { return WinMain(nullptr, nullptr, nullptr, 0); }
+// The capture tool's digest of the frame that the canvas shows: its pixels as the native frame
+// holds them, the bytes blue, green, red and 0, top row first. For the page's tests.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* raydemo_canvas_digest() {
+    using namespace raydemo;
+    static std::string text;
+    std::vector<std::uint8_t> rgba(4 * kScreenWidth * kScreenHeight);
+    EM_ASM(
+        {
+            var image = Module.canvas.getContext("2d").getImageData(0, 0, $1, $2);
+            HEAPU8.set(image.data, $0);
+        },
+        rgba.data(), kScreenWidth, kScreenHeight);
+    std::uint64_t hash = kFnv1aStart;
+    for (std::size_t i = 0; i < rgba.size(); i += 4) {
+        const std::uint8_t pixel[4] = {rgba[i + 2], rgba[i + 1], rgba[i], 0};
+        hash = fnv1a(hash, pixel, 4);
+    }
+    text = digest_text(hash);
+    return text.c_str();
+}
+
+int main() {
+    using namespace raydemo;
+    CONFIGURATION configuration = program_for_people();
+    configuration.window_of_its_own = false;
+    configuration.paced = false;
+    configuration.scale = 1;
+    return run_program(configuration);
+}

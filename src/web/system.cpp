@@ -14,7 +14,7 @@ void end_when_display_lost(const char* /*program*/) {}
 // A page ends when it is closed, with the program.
 bool quit_signalled() { return false; }
 
-// The page is the display.
-bool choose_video_driver(const char* /*program*/) { return true; }
+// The page is the display, and its canvas the window.
+bool prepare_video(const char* /*program*/, bool /*window_of_its_own*/) { return true; }
 
 } // namespace raydemo

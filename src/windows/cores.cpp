@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "usable_cores.h"
+#include "process.h"
 
 namespace raydemo {
 

@@ -1,12 +1,62 @@
-// The demo on Windows, whose start-up code calls the program's own WinMain: the frame loop.
-#include "platform.h"
-#include "program.h"
+// The process on Windows, for the capture tool and the benchmark: its standard output, the
+// folders it writes into, its CPU time, and threads held to cores.
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "process.h"
 
 namespace raydemo {
 
-void run_frame_loop(PROGRAM* program) {
-    while (run_frame_loop_once(program)) {
-    }
+// In text mode every byte 0x0A written would go out as 0x0D 0x0A.
+void set_binary_standard_output() { _setmode(_fileno(stdout), _O_BINARY); }
+
+const char* folder_problem(const char* dir) {
+    struct stat status;
+    if (stat(dir, &status) != 0) return std::strerror(errno);
+    if (!S_ISDIR(status.st_mode)) return "not a folder";
+    // Windows' access() knows no X_OK.
+    if (access(dir, W_OK) != 0) return std::strerror(errno);
+    return nullptr;
+}
+
+double process_cpu_ms() {
+    FILETIME created, ended, kernel, user;
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user)) return 0;
+    auto ticks = [](FILETIME time) {
+        return (static_cast<unsigned long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+    };
+    return (ticks(kernel) + ticks(user)) / 1e4; // in units of 100 ns
+}
+
+namespace {
+DWORD_PTR process_mask() {
+    DWORD_PTR process = 0, system = 0;
+    return GetProcessAffinityMask(GetCurrentProcess(), &process, &system) ? process : 0;
+}
+} // namespace
+
+int last_usable_core() {
+    const DWORD_PTR mask = process_mask();
+    int last = -1;
+    for (int core = 0; core < int(8 * sizeof(DWORD_PTR)); ++core)
+        if (mask >> core & 1) last = core;
+    return last;
+}
+
+void pin_thread_to(int core) { SetThreadAffinityMask(GetCurrentThread(), DWORD_PTR(1) << core); }
+void unpin_thread() { SetThreadAffinityMask(GetCurrentThread(), process_mask()); }
+
+BUSY_LOAD::~BUSY_LOAD() {}
+
+bool start_busy_load(const char* program, int /*per_core*/, BUSY_LOAD* /*load*/) {
+    std::fprintf(stderr, "%s: --busy is for Linux; on Windows, start the load yourself\n", program);
+    return false;
 }
 
 } // namespace raydemo

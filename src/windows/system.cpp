@@ -1,7 +1,5 @@
-// What SDL does its own way here: the process as it starts, the demo's audio device, as the demo
-// itself opens it, SDL's rule for locking a surface, and the display and the signals, which
-// Windows has no need to watch.
-#include "audio.h"
+// What SDL does its own way here: the process as it starts, and the display and the signals,
+// which Windows has no need to watch.
 #include "platform.h"
 
 namespace raydemo {
@@ -12,17 +10,13 @@ namespace raydemo {
 // anything done about signals (quit_signalled, below).
 void prepare_process() {}
 
-void open_platform_audio() { init_audio(); }
-
-bool must_lock(SDL_Surface* surface) { return SDL_MUSTLOCK(surface); }
-
 // A window on Windows has no display server that could go away under it.
 void end_when_display_lost(const char* /*program*/) {}
 
 // Windows asks a GUI program to end by closing its window, which SDL turns into a quit request.
 bool quit_signalled() { return false; }
 
-// Windows has one display, and SDL its one driver for it.
-bool choose_video_driver(const char* /*program*/) { return true; }
+// Windows has one display, SDL its one driver for it, and no settings for its windows.
+bool prepare_video(const char* /*program*/, bool /*window_of_its_own*/) { return true; }
 
 } // namespace raydemo

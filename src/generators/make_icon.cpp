@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "picture.h"
+#include "icon.h"
 #include "png_file.h"
 
 namespace {

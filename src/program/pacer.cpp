@@ -20,4 +20,11 @@ std::int64_t time_to_next_frame(PACER* p, std::int64_t now_ns) {
     return p->next_ns > now_ns ? p->next_ns - now_ns : 0;
 }
 
+void watch_flip(FLIP_WATCH* watch, std::int64_t now_ns) {
+    constexpr int kWatched = 30;
+    constexpr std::int64_t kWatchedNs = 100000000;
+    if (watch->flips++ == 0) watch->first_ns = now_ns;
+    if (watch->flips == kWatched && now_ns - watch->first_ns < kWatchedNs) watch->waits = false;
+}
+
 } // namespace raydemo

@@ -35,7 +35,7 @@
 #include <vector>
 
 #include "divider.h"
-#include "load.h"
+#include "process.h"
 #include "platform.h"
 #include "probe.h"
 #include "program.h"
@@ -121,7 +121,7 @@ PACED run_paced(PROGRAM* program, int hz, double seconds) {
     CLOCK::time_point due = start;
     int late = 0;
     for (int frame = 0; frame < frames; ++frame) {
-        run_frame_loop_once(program);
+        run_frame(program);
         due += period;
         if (CLOCK::now() > due) ++late;
         std::this_thread::sleep_until(due);
@@ -174,69 +174,82 @@ DIVIDER_FLOOR divider_floor(const FAST_KERNELS& variant, int frames, SDL_Surface
     return floor;
 }
 
-} // namespace
-
-} // namespace raydemo
-
-int main(int argc, char** argv) {
-    using namespace raydemo;
+// What the benchmark is asked for on its command line.
+struct ASKED {
     int frames = 360, threads = usable_cores(), paced_hz = 0, busy = 0;
+};
+
+bool parse_arguments(int argc, char** argv, ASKED* asked) {
     for (int i = 1; i < argc; i += 2) {
-        if (i + 1 >= argc) return usage();
+        if (i + 1 >= argc) return false;
+        const char* value = argv[i + 1];
         if (std::strcmp(argv[i], "--frames") == 0) {
-            if (!parse_int(argv[i + 1], 1, 100000, &frames)) return usage();
+            if (!parse_int(value, 1, 100000, &asked->frames)) return false;
         } else if (std::strcmp(argv[i], "--threads") == 0) {
-            if (!parse_int(argv[i + 1], 1, 256, &threads)) return usage();
+            if (!parse_int(value, 1, 256, &asked->threads)) return false;
         } else if (std::strcmp(argv[i], "--paced") == 0) {
-            if (!parse_int(argv[i + 1], 1, 1000, &paced_hz)) return usage();
+            if (!parse_int(value, 1, 1000, &asked->paced_hz)) return false;
         } else if (std::strcmp(argv[i], "--busy") == 0) {
-            if (!parse_int(argv[i + 1], 1, 16, &busy)) return usage();
+            if (!parse_int(value, 1, 16, &asked->busy)) return false;
         } else {
-            return usage();
+            return false;
         }
     }
-    BUSY_LOAD load;
-    if (busy && !start_busy_load(busy, &load)) return 1;
-    // The demo's own loop runs on SDL's dummy drivers: a window that is only memory, no sound.
-    SDL_putenv(const_cast<char*>("SDL_VIDEODRIVER=dummy"));
-    SDL_putenv(const_cast<char*>("SDL_AUDIODRIVER=dummy"));
-    PROGRAM demos_program;
-    if (!start_program(&demos_program)) return 1;
-    SDL_Surface* surface = create_frame_surface("benchmark");
-    if (!surface) return 1;
+    return true;
+}
 
+// Every path timed, with what they draw with and into: the renderers, each path's own run of the
+// demo, the surface that the paths off-screen draw into, and the divider floor of each variant.
+struct BENCH {
+    ASKED asked;
+    SDL_Surface* surface = nullptr;
+    PROGRAM demos_program = {};
+    PROGRAM one_threads_program = {}, pinned_program = {};
+    std::vector<PROGRAM*> programs; // the demo's loop, with its renderer and with one thread
+    int pinned_core = -1;
+    size_t demos_loop = 0, pinned_loop = 0; // their paths
     std::vector<RENDERER> renderers;
-    std::vector<PATH> paths;
-    auto add_path = [&](std::string name, std::function<double()> draw, FAST_RENDERER* renderer,
-                        double floor_ms) {
-        PATH path;
-        path.name = std::move(name);
-        path.draw = std::move(draw);
-        path.renderer = renderer;
-        path.floor_ms = floor_ms;
-        paths.push_back(path);
-    };
-    std::vector<std::unique_ptr<DEMO_STATE>> demos; // each path's run
-    auto run_from_the_start = [&] {
-        demos.push_back(std::make_unique<DEMO_STATE>(start_demo()));
-        return demos.back().get();
-    };
+    std::vector<std::unique_ptr<DEMO_STATE>> demos;
     std::vector<std::pair<const FAST_KERNELS*, DIVIDER_FLOOR>> floors;
+    std::vector<PATH> paths;
+};
+
+void add_path(BENCH* bench, std::string name, std::function<double()> draw,
+              FAST_RENDERER* renderer, double floor_ms) {
+    PATH path;
+    path.name = std::move(name);
+    path.draw = std::move(draw);
+    path.renderer = renderer;
+    path.floor_ms = floor_ms;
+    bench->paths.push_back(path);
+}
+
+DEMO_STATE* run_from_the_start(BENCH* bench) {
+    bench->demos.push_back(std::make_unique<DEMO_STATE>(start_demo()));
+    return bench->demos.back().get();
+}
+
+FAST_RENDERER* new_renderer(BENCH* bench, FAST_RENDERER* renderer) {
+    bench->renderers.emplace_back(renderer);
+    if (!renderer) std::fprintf(stderr, "benchmark: not enough memory for the renderers\n");
+    return renderer;
+}
+
+// Each variant that runs here, off-screen, on one thread and on many.
+bool add_variant_paths(BENCH* bench) {
+    const int threads = bench->asked.threads;
+    SDL_Surface* surface = bench->surface;
     for (int v = 0; v < fast_variant_count(); ++v) {
         const FAST_KERNELS& variant = fast_variant(v);
         if (!runs_here(variant)) continue;
-        const DIVIDER_FLOOR floor = divider_floor(variant, frames, surface);
-        floors.emplace_back(&variant, floor);
+        const DIVIDER_FLOOR floor = divider_floor(variant, bench->asked.frames, surface);
+        bench->floors.emplace_back(&variant, floor);
         for (int count : threads > 1 ? std::vector<int>{1, threads} : std::vector<int>{1}) {
-            renderers.emplace_back(create_fast_renderer_for(count, variant));
-            FAST_RENDERER* renderer = renderers.back().get();
-            if (!renderer) {
-                std::fprintf(stderr, "benchmark: not enough memory for the renderers\n");
-                return 1;
-            }
-            DEMO_STATE* demo = run_from_the_start();
+            FAST_RENDERER* renderer = new_renderer(bench, create_fast_renderer_for(count, variant));
+            if (!renderer) return false;
+            DEMO_STATE* demo = run_from_the_start(bench);
             add_path(
-                std::string(variant.name) + ", " + threads_name(renderer_threads(renderer)),
+                bench, std::string(variant.name) + ", " + threads_name(renderer_threads(renderer)),
                 [=] {
                     advance_frame(demo);
                     return time_ms([&] { render_frame(renderer, demo, surface); });
@@ -244,55 +257,68 @@ int main(int argc, char** argv) {
                 renderer, floor.ms);
         }
     }
-    // The demo's own loop, with the demo's renderer, and with one thread where that has more.
-    std::vector<PROGRAM*> programs = {&demos_program};
-    PROGRAM one_threads_program = demos_program;
-    if (renderer_threads(demos_program.renderer) > 1) {
-        renderers.emplace_back(create_fast_renderer(1));
-        one_threads_program.renderer = renderers.back().get();
-        programs.push_back(&one_threads_program);
+    return true;
+}
+
+// The demo's own loop, with the demo's renderer, and with one thread where that has more; and
+// one thread held to one core, where the default spreads over all of them: what the default must
+// never be slower than, on cores that other work shares too.
+bool add_loop_paths(BENCH* bench) {
+    bench->programs = {&bench->demos_program};
+    bench->one_threads_program = bench->demos_program;
+    if (renderer_threads(bench->demos_program.renderer) > 1) {
+        bench->one_threads_program.renderer = new_renderer(bench, create_fast_renderer(1));
+        if (!bench->one_threads_program.renderer) return false;
+        bench->programs.push_back(&bench->one_threads_program);
     }
-    const size_t demos_loop = paths.size();
-    for (PROGRAM* program : programs) {
+    const double floor_ms = bench->floors.front().second.ms;
+    bench->demos_loop = bench->paths.size();
+    for (PROGRAM* program : bench->programs) {
         add_path(
-            "demo's loop, " + threads_name(renderer_threads(program->renderer)),
-            [=] { return time_ms([&] { run_frame_loop_once(program); }); }, program->renderer,
-            floors.front().second.ms);
+            bench, "demo's loop, " + threads_name(renderer_threads(program->renderer)),
+            [=] { return time_ms([&] { run_frame(program); }); }, program->renderer, floor_ms);
     }
-    // One thread held to one core, where the default spreads over all of them: what the default
-    // must never be slower than, on cores that other work shares too.
-    const int pinned_core = last_usable_core();
-    const size_t pinned_loop = paths.size();
-    PROGRAM pinned_program = demos_program;
-    if (pinned_core >= 0) {
-        renderers.emplace_back(create_fast_renderer(1));
-        pinned_program.renderer = renderers.back().get();
-        PROGRAM* program = &pinned_program;
+    bench->pinned_core = last_usable_core();
+    bench->pinned_loop = bench->paths.size();
+    bench->pinned_program = bench->demos_program;
+    if (bench->pinned_core >= 0) {
+        PROGRAM* program = &bench->pinned_program;
+        program->renderer = new_renderer(bench, create_fast_renderer(1));
+        if (!program->renderer) return false;
         add_path(
-            "demo's loop, 1 pinned", [=] { return time_ms([&] { run_frame_loop_once(program); }); },
-            program->renderer, floors.front().second.ms);
-        paths.back().pinned = true;
+            bench, "demo's loop, 1 pinned",
+            [=] { return time_ms([&] { run_frame(program); }); }, program->renderer, floor_ms);
+        bench->paths.back().pinned = true;
     }
-    DEMO_STATE* per_pixel = run_from_the_start();
+    return true;
+}
+
+// The plain per-pixel path, and the chain of ray directions alone, which comes last.
+void add_yardstick_paths(BENCH* bench) {
+    SDL_Surface* surface = bench->surface;
+    DEMO_STATE* per_pixel = run_from_the_start(bench);
     add_path(
-        "per-pixel path",
+        bench, "per-pixel path",
         [=] {
             advance_frame(per_pixel);
             return time_ms([&] { render_frame_reference(per_pixel, surface); });
         },
         nullptr, 0);
-    DEMO_STATE* chained = run_from_the_start();
+    DEMO_STATE* chained = run_from_the_start(bench);
     add_path(
-        "sequential chain alone",
+        bench, "sequential chain alone",
         [=] {
             advance_frame(chained);
             return time_ms([&] { run_direction_chain(chained); });
         },
         nullptr, 0);
+}
 
+void time_paths_in_turn(BENCH* bench) {
+    const int frames = bench->asked.frames;
     for (int block = 0; block < frames; block += kBlockFrames) {
-        for (PATH& path : paths) {
-            if (path.pinned) pin_thread_to(pinned_core);
+        for (PATH& path : bench->paths) {
+            if (path.pinned) pin_thread_to(bench->pinned_core);
             const double cpu_start = process_cpu_ms();
             for (int frame = block; frame < std::min(frames, block + kBlockFrames); ++frame)
                 path.ms.push_back(path.draw());
@@ -300,16 +326,21 @@ int main(int argc, char** argv) {
             if (path.pinned) unpin_thread();
         }
     }
-    for (PATH& path : paths)
+    for (PATH& path : bench->paths)
         summarize(&path);
-    const PATH& chain = paths.back();
+}
 
+void print_paths(const BENCH& bench) {
+    const int frames = bench.asked.frames;
+    const PATH& chain = bench.paths.back();
     std::printf("%d frames, %d usable core%s, in blocks of %d frames taking turns", frames,
                 usable_cores(), usable_cores() > 1 ? "s" : "", kBlockFrames);
-    if (busy) std::printf(", %d busy process%s on each core", busy, busy > 1 ? "es" : "");
+    if (bench.asked.busy)
+        std::printf(", %d busy process%s on each core", bench.asked.busy,
+                    bench.asked.busy > 1 ? "es" : "");
     std::printf("\n  %-26s %10s %10s %10s %10s %10s %12s %12s %14s\n", "", "median", "fastest",
                 "99th", "CPU/frame", "frames/s", "x the chain", "x its floor", "missed/frame");
-    for (const PATH& path : paths) {
+    for (const PATH& path : bench.paths) {
         std::printf("  %-26s %7.3f ms %7.3f ms %7.3f ms %7.3f ms %10.0f %12.2f", path.name.c_str(),
                     path.median, path.fastest, path.p99, path.cpu_ms / path.ms.size(),
                     1000.0 / path.median, path.median / chain.median);
@@ -324,41 +355,70 @@ int main(int argc, char** argv) {
     }
     std::printf("the demo draws with %s on up to %s; its loop is timed from one flip to the next\n",
                 chosen_variant().name,
-                threads_name(renderer_threads(demos_program.renderer)).c_str());
-    if (pinned_core >= 0) {
-        const PATH &loop = paths[demos_loop], &pinned = paths[pinned_loop];
+                threads_name(renderer_threads(bench.demos_program.renderer)).c_str());
+    if (bench.pinned_core >= 0) {
+        const PATH &loop = bench.paths[bench.demos_loop], &pinned = bench.paths[bench.pinned_loop];
         std::printf("the demo's loop against 1 thread pinned to core %d: %.2f x its mean frame "
                     "time (%.3f ms against %.3f ms), %.2f x its median\n",
-                    pinned_core, mean_ms(loop) / mean_ms(pinned), mean_ms(loop), mean_ms(pinned),
-                    loop.median / pinned.median);
+                    bench.pinned_core, mean_ms(loop) / mean_ms(pinned), mean_ms(loop),
+                    mean_ms(pinned), loop.median / pinned.median);
     }
-    if (paced_hz) {
-        std::printf("asked for %d frames a second for %.0f seconds, the demo's loop takes this "
-                    "share of a core:\n",
-                    paced_hz, kPacedSeconds);
-        PACED shares[2];
-        for (int k = 0; k < int(programs.size()); ++k) {
-            shares[k] = run_paced(programs[k], paced_hz, kPacedSeconds);
-            std::printf("  on up to %-12s %6.2f %%, %d frames late\n",
-                        threads_name(renderer_threads(programs[k]->renderer)).c_str(),
-                        100 * shares[k].core_share, shares[k].late);
-        }
-        if (programs.size() > 1)
-            std::printf("  %.2f x the share on 1 thread\n",
-                        shares[0].core_share / shares[1].core_share);
+}
+
+void run_and_print_paced(const BENCH& bench) {
+    const int hz = bench.asked.paced_hz;
+    std::printf("asked for %d frames a second for %.0f seconds, the demo's loop takes this "
+                "share of a core:\n",
+                hz, kPacedSeconds);
+    PACED shares[2];
+    for (int k = 0; k < int(bench.programs.size()); ++k) {
+        shares[k] = run_paced(bench.programs[k], hz, kPacedSeconds);
+        std::printf("  on up to %-12s %6.2f %%, %d frames late\n",
+                    threads_name(renderer_threads(bench.programs[k]->renderer)).c_str(),
+                    100 * shares[k].core_share, shares[k].late);
     }
+    if (bench.programs.size() > 1)
+        std::printf("  %.2f x the share on 1 thread\n",
+                    shares[0].core_share / shares[1].core_share);
+}
+
+void print_floors(const BENCH& bench) {
     std::printf("the divider floor: a frame's vector divisions and square roots at the divider's "
                 "pace in its lanes\n");
-    for (const auto& [variant, floor] : floors)
+    for (const auto& [variant, floor] : bench.floors)
         std::printf("  %-8s %8.0f divisions at %.2f ns, %8.0f square roots at %.2f ns: %.3f ms\n",
                     variant->name, floor.frame.divisions, floor.pace.division_ns, floor.frame.roots,
                     floor.pace.root_ns, floor.ms);
     std::printf("a frame that chains its rays' directions, as the second does and those after it "
                 "do not\n");
-    for (const auto& [variant, floor] : floors)
+    for (const auto& [variant, floor] : bench.floors)
         std::printf("  %-8s %8.0f divisions, %8.0f square roots: %.3f ms\n", variant->name,
                     floor.chaining_frame.divisions, floor.chaining_frame.roots, floor.chaining_ms);
-    destroy_fast_renderer(demos_program.renderer);
-    SDL_FreeSurface(surface);
+}
+
+} // namespace
+
+} // namespace raydemo
+
+int main(int argc, char** argv) {
+    using namespace raydemo;
+    BENCH bench;
+    if (!parse_arguments(argc, argv, &bench.asked)) return usage();
+    BUSY_LOAD load;
+    if (bench.asked.busy && !start_busy_load("benchmark", bench.asked.busy, &load)) return 1;
+    // The demo's own loop runs on SDL's dummy drivers: a window that is only memory, no sound.
+    SDL_putenv(const_cast<char*>("SDL_VIDEODRIVER=dummy"));
+    SDL_putenv(const_cast<char*>("SDL_AUDIODRIVER=dummy"));
+    if (!start_program(program_as_made(), &bench.demos_program)) return 1;
+    bench.surface = create_frame_surface("benchmark");
+    if (!bench.surface) return 1;
+    if (!add_variant_paths(&bench) || !add_loop_paths(&bench)) return 1;
+    add_yardstick_paths(&bench);
+    time_paths_in_turn(&bench);
+    print_paths(bench);
+    if (bench.asked.paced_hz) run_and_print_paced(bench);
+    print_floors(bench);
+    end_program(&bench.demos_program);
+    SDL_FreeSurface(bench.surface);
     return 0;
 }

@@ -1,4 +1,5 @@
-// The program's own clock for frames, where the display does not pace them.
+// How raydemo paces its frames: by the display, where flips wait for its refresh, or else by its
+// own clock.
 #pragma once
 
 #include <cstdint>
@@ -20,5 +21,17 @@ PACER pacer_for(int frames_per_second);
 // Given the time at which a frame has been shown, how long to sleep before the next one starts:
 // until its deadline, or not at all where that has passed.
 std::int64_t time_to_next_frame(PACER* pacer, std::int64_t now_ns);
+
+// Whether flips wait for the display, as sdl12-compat's do where asked to and the display has a
+// refresh: believed until the first 30 flips have come back in less than 100 ms, as flips that do
+// not wait do, where 30 refreshes take a quarter of a second and more.
+struct FLIP_WATCH {
+    bool waits = false;
+    int flips = 0;
+    std::int64_t first_ns = 0;
+};
+
+// Counts a flip that came back at `now_ns`.
+void watch_flip(FLIP_WATCH* watch, std::int64_t now_ns);
 
 } // namespace raydemo

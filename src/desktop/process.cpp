@@ -1,60 +1,36 @@
-#include "load.h"
-
-#include <cstdio>
-
-#if defined(_WIN32)
-#include <windows.h>
-#else
-#include <pthread.h>
-#include <sched.h>
+// The process on Linux and the other POSIX systems, for the capture tool and the benchmark: its
+// standard output, the folders it writes into, its CPU time, and threads and processes held to
+// cores, which only Linux tells and allows.
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #if defined(__linux__)
+#include <pthread.h>
+#include <sched.h>
 #include <sys/prctl.h>
 #endif
-#endif
+
+#include "process.h"
 
 namespace raydemo {
 
-#if defined(_WIN32)
+// A POSIX system never changes the bytes written.
+void set_binary_standard_output() {}
 
-double process_cpu_ms() {
-    FILETIME created, ended, kernel, user;
-    if (!GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user)) return 0;
-    auto ticks = [](FILETIME time) {
-        return (static_cast<unsigned long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
-    };
-    return (ticks(kernel) + ticks(user)) / 1e4; // in units of 100 ns
+const char* folder_problem(const char* dir) {
+    struct stat status;
+    if (stat(dir, &status) != 0) return std::strerror(errno);
+    if (!S_ISDIR(status.st_mode)) return "not a folder";
+    if (access(dir, W_OK | X_OK) != 0) return std::strerror(errno);
+    return nullptr;
 }
-
-namespace {
-DWORD_PTR process_mask() {
-    DWORD_PTR process = 0, system = 0;
-    return GetProcessAffinityMask(GetCurrentProcess(), &process, &system) ? process : 0;
-}
-} // namespace
-
-int last_usable_core() {
-    const DWORD_PTR mask = process_mask();
-    int last = -1;
-    for (int core = 0; core < int(8 * sizeof(DWORD_PTR)); ++core)
-        if (mask >> core & 1) last = core;
-    return last;
-}
-
-void pin_thread_to(int core) { SetThreadAffinityMask(GetCurrentThread(), DWORD_PTR(1) << core); }
-void unpin_thread() { SetThreadAffinityMask(GetCurrentThread(), process_mask()); }
-
-BUSY_LOAD::~BUSY_LOAD() {}
-
-bool start_busy_load(int /*per_core*/, BUSY_LOAD* /*load*/) {
-    std::fprintf(stderr, "benchmark: --busy is for Linux; on Windows, start the load yourself\n");
-    return false;
-}
-
-#else
 
 double process_cpu_ms() {
     timespec time;
@@ -97,18 +73,19 @@ BUSY_LOAD::~BUSY_LOAD() {
         waitpid(pid_t(process), nullptr, 0);
 }
 
-bool start_busy_load(int per_core, BUSY_LOAD* load) {
+bool start_busy_load(const char* program, int per_core, BUSY_LOAD* load) {
     const pid_t parent = getpid();
     for (int core = 0; core < CPU_SETSIZE; ++core) {
         if (!CPU_ISSET(core, &started_set)) continue;
         for (int k = 0; k < per_core; ++k) {
             const pid_t child = fork();
             if (child < 0) {
-                std::perror("benchmark: cannot start a busy process");
+                std::fprintf(stderr, "%s: cannot start a busy process: %s\n", program,
+                             std::strerror(errno));
                 return false;
             }
             if (child == 0) {
-                // Ends with the benchmark, even one that is killed.
+                // Ends with the program, even one that is killed.
                 prctl(PR_SET_PDEATHSIG, SIGKILL);
                 if (getppid() != parent) _exit(0);
                 pin_thread_to(core);
@@ -127,12 +104,11 @@ int last_usable_core() { return -1; }
 void pin_thread_to(int /*core*/) {}
 void unpin_thread() {}
 BUSY_LOAD::~BUSY_LOAD() {}
-bool start_busy_load(int /*per_core*/, BUSY_LOAD* /*load*/) {
-    std::fprintf(stderr, "benchmark: --busy is for Linux\n");
+bool start_busy_load(const char* program, int /*per_core*/, BUSY_LOAD* /*load*/) {
+    std::fprintf(stderr, "%s: --busy is for Linux\n", program);
     return false;
 }
 
-#endif
 #endif
 
 } // namespace raydemo

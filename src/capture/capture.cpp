@@ -1,12 +1,5 @@
 // Renders chosen frames of a run off-screen, exactly as the demo draws them, and writes them out:
 // as digests, as BMP or PNG files, or as raw pixels on standard output for a video encoder.
-#include <sys/stat.h>
-#include <unistd.h>
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
-
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -19,7 +12,7 @@
 #include "frames.h"
 #include "kernels.h"
 #include "png_file.h"
-#include "usable_cores.h"
+#include "process.h"
 
 namespace raydemo {
 
@@ -112,20 +105,6 @@ std::string parse_options(int argc, char** argv, OPTIONS* options) {
     return "";
 }
 
-// Why frames cannot be written into the folder, or null.
-const char* folder_problem(const char* dir) {
-    struct stat status;
-    if (stat(dir, &status) != 0) return std::strerror(errno);
-    if (!S_ISDIR(status.st_mode)) return "not a folder";
-#ifdef _WIN32
-    const int writable = W_OK; // Windows' access() knows no X_OK
-#else
-    const int writable = W_OK | X_OK;
-#endif
-    if (access(dir, writable) != 0) return std::strerror(errno);
-    return nullptr;
-}
-
 // Sends what standard output holds on its way; says so, and returns false, where it cannot.
 bool flush_standard_output() {
     if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
@@ -144,7 +123,7 @@ struct FRAME {
 
     FRAME_TARGET target() {
         return {pixels.data(), kScreenWidth * 4,
-                pixel_format_from_masks(0x00FF0000, 0x0000FF00, 0x000000FF, 0)};
+                pixel_format_from_masks(kRedMask, kGreenMask, kBlueMask, 0)};
     }
 };
 
@@ -221,10 +200,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-#ifdef _WIN32
-    // In text mode every byte 0x0A of a raw frame would go out as 0x0D 0x0A.
-    if (options.raw) _setmode(_fileno(stdout), _O_BINARY);
-#endif
+    if (options.raw) set_binary_standard_output();
     FRAME frame;
     const int last = static_cast<int>(options.wanted.size()) - 1;
     const bool written = draw_frames(

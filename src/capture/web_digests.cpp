@@ -7,7 +7,7 @@
 
 #include "frames.h"
 #include "kernels.h"
-#include "usable_cores.h"
+#include "process.h"
 
 int main(int argc, char** argv) {
     using namespace raydemo;
@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     // The capture tool's surface: 0x00RRGGBB.
     std::vector<std::uint32_t> pixels(kScreenWidth * kScreenHeight);
     const FRAME_TARGET target = {pixels.data(), kScreenWidth * 4,
-                                 pixel_format_from_masks(0x00FF0000, 0x0000FF00, 0x000000FF, 0)};
+                                 pixel_format_from_masks(kRedMask, kGreenMask, kBlueMask, 0)};
     const bool drawn =
         draw_frames("web-digests", chosen_variant(), usable_cores(), last, target, [&](int frame) {
             if (frame >= first) print_frame_digest(frame, target);
