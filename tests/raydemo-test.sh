@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # raydemo as a person runs it, on the SDL 1.2 that the environment loads:
 #   - its options, each wrong one named in one line with status 2;
+#   - the demo's tune with no file, its own bytes again and again; --silent, silence; a tune that
+#     is missing said in one line;
 #   - a WAV file played again and again: the bytes the mixing callback hands SDL are SDL 1.2's
 #     conversion of the file, whole and then again from its start, with no gap, on this library;
 #     on the classic library the disk driver's file holds the same bytes, and on sdl12-compat,
@@ -38,7 +40,7 @@ options() {
             ok=1
         fi
     done <<CASES
---help|0|usage: raydemo [--fullscreen] [--scale N] [FILE.wav]
+--help|0|usage: raydemo [--fullscreen] [--scale N] [--silent | FILE.wav]
 --version|0|raydemo $version
 --frobnicate|2|raydemo: unknown option --frobnicate
 --scale|2|raydemo: --scale needs a number from 1 to 8
@@ -47,6 +49,7 @@ options() {
 --scale two|2|raydemo: --scale two: a scale is a whole number from 1 to 8
 --scale -1|2|raydemo: --scale -1: a scale is a whole number from 1 to 8
 one.wav two.wav|2|raydemo: one sound file at a time: one.wav and two.wav
+--silent one.wav|2|raydemo: --silent plays no sound: leave out one.wav or --silent
 CASES
     grep -q "^Escape, or closing the window, ends it; F11 or Alt+Enter" < <("$raydemo" --help) ||
         { echo "--help says nothing of the controls"; ok=1; }
@@ -83,17 +86,18 @@ missing_wav() {
 }
 check "a WAV file that cannot be loaded is said once, and the frames go on" missing_wav
 
-# --- Sound: two files made by sox, played in real time on the disk driver: 512 frames every 23
-# milliseconds.
-sound() { # sox's options for the file
-    sox -n "$@" "$work/sound.wav" synth 0.4 sine 300:900 vol 0.5 || return 1
-    "$convert_wav" "$work/sound.wav" "$work/converted" || return 1
+# --- Sound, played on the disk driver, and what the mixing callback handed SDL: two files made by
+# sox, in real time, 512 frames every 23 milliseconds; and with no file, the demo's tune, as fast as
+# the driver takes it.
+played_as() { # the conversion it must play, the driver's delay in ms, raydemo's arguments...
+    local converted=$1 delay=$2
+    shift 2
     local length
-    length=$(stat -c %s "$work/converted")
+    length=$(stat -c %s "$converted")
     rm -f "$work/mixed" "$work/played"
     SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/played \
-        SDL_DISKAUDIODELAY=23 MIX_LOG=$work/mixed LD_PRELOAD=$mix_shim \
-        timeout 120 "$raydemo" --scale 1 "$work/sound.wav" >/dev/null 2>"$work/err" </dev/null &
+        SDL_DISKAUDIODELAY=$delay MIX_LOG=$work/mixed LD_PRELOAD=$mix_shim \
+        timeout 120 "$raydemo" --scale 1 "$@" >/dev/null 2>"$work/err" </dev/null &
     local pid=$!
     pids+=("$pid")
     has_played() { [ "$(stat -c %s "$work/mixed" 2>/dev/null || echo 0)" -gt $((2 * length + 4096)) ]; }
@@ -102,15 +106,58 @@ sound() { # sox's options for the file
     wait "$pid"
     local status=$?
     [ "$status" -eq 0 ] || { echo "status $status: $(head -c 300 "$work/err")"; return 1; }
+    ! grep -q "^raydemo:\|^Couldn't" "$work/err" || { echo "it said: $(head -c 300 "$work/err")"; return 1; }
     local loudness=
     [ "$compat" = yes ] && loudness=--as-loud
-    /usr/bin/python3 "$(dirname "$0")/looped-sound.py" "$work/converted" "$work/played" \
+    /usr/bin/python3 "$(dirname "$0")/looped-sound.py" "$converted" "$work/played" \
         --mixed "$work/mixed" $loudness # shellcheck disable=SC2086
+}
+sound() { # sox's options for the file
+    sox -n "$@" "$work/sound.wav" synth 0.4 sine 300:900 vol 0.5 || return 1
+    "$convert_wav" "$work/sound.wav" "$work/converted" || return 1
+    played_as "$work/converted" 23 "$work/sound.wav"
 }
 check "a 16-bit stereo 44,100 Hz WAV plays as SDL converts it, again and again" \
     sound -r 44100 -c 2 -b 16
 check "an 8-bit mono 11,025 Hz WAV plays as SDL converts it, again and again" \
     sound -r 11025 -c 1 -b 8 -e unsigned-integer
+tune="$(dirname "$raydemo")/tune.wav"
+the_tune() {
+    "$convert_wav" "$tune" "$work/converted" || return 1
+    # Rendered in the device's format, the tune is what its WAV file holds after the header.
+    cmp -s <(tail -c +45 "$tune") "$work/converted" ||
+        { echo "SDL converts the tune into other bytes than its own"; return 1; }
+    played_as "$work/converted" 0
+}
+check "with no file, the demo's tune plays, its own bytes, whole and again from its start" the_tune
+silent() {
+    rm -f "$work/played"
+    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/played \
+        SDL_DISKAUDIODELAY=0 timeout 120 "$raydemo" --silent >/dev/null 2>"$work/err" </dev/null &
+    local pid=$!
+    pids+=("$pid")
+    has_played() { [ "$(stat -c %s "$work/played" 2>/dev/null || echo 0)" -gt 1000000 ]; }
+    poll 600 has_played || { echo "the device played nothing in 60 seconds"; return 1; }
+    kill -TERM "$pid"
+    wait "$pid"
+    local status=$?
+    [ "$status" -eq 0 ] || { echo "status $status: $(head -c 300 "$work/err")"; return 1; }
+    cmp -n "$(stat -c %s "$work/played")" "$work/played" /dev/zero ||
+        { echo "it played more than silence"; return 1; }
+}
+check "--silent plays only silence" silent
+tune_missing() {
+    mkdir -p "$work/alone"
+    cp "$raydemo" "$work/alone/raydemo"
+    local raydemo=$work/alone/raydemo
+    run_dummy "$work/flips"
+    local status=$?
+    [ "$status" -eq 0 ] && diff "$work/flips" "$work/expected" >/dev/null &&
+        [ "$(wc -l <"$work/err")" -eq 1 ] &&
+        grep -q "^raydemo: no tune: neither $work/alone/tune.wav nor .* is there" "$work/err" ||
+        { echo "status $status, standard error: $(cat "$work/err")"; return 1; }
+}
+check "a tune that is missing is said in one line, and the frames go on" tune_missing
 
 # --- Without a display: in a terminal, drawn by libcaca on the classic library, SIGTERM ends it
 # with status 0, once it has drawn, which what the terminal has been sent shows; with no terminal

@@ -41,18 +41,23 @@ by raydemo's tools/build-windows.sh, with Debian's mingw-w64 (gcc $(x86_64-w64-m
 SOURCE
 fi
 
-cmake --preset windows >/dev/null
+# The tune is rendered by a make-tune built for this machine, as build-time programs are.
+tools=build/native-tools
+cmake -S . -B "$tools" -DCMAKE_BUILD_TYPE=Release -DRAYDEMO_FRAMES_ONLY=ON >/dev/null
+cmake --build "$tools" -j "$(nproc)" --target make-tune >/dev/null
+cmake --preset windows -DRAYDEMO_MAKE_TUNE="$PWD/$tools/make-tune" >/dev/null
 cmake --build "$windows" -j "$(nproc)"
 
-# The zip: the demos, GUI programs; the capture tool and the benchmark, console programs; SDL.dll
-# with its licence and where it came from; and what a Windows user needs to know.
+# The zip: the demos, GUI programs, and the tune beside them; the capture tool and the benchmark,
+# console programs; SDL.dll with its licence and where it came from; and what a Windows user
+# needs to know.
 name=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$windows/CMakeCache.txt")
 name=raydemo-$name-windows-x86_64
 staging=$windows/zip/$name
 rm -rf "$windows/zip" "$windows/$name.zip"
 mkdir -p "$staging"
 cp "$windows/raydemo.exe" "$windows/raydemo-unpaced.exe" "$windows/capture.exe" \
-    "$windows/benchmark.exe" \
+    "$windows/benchmark.exe" "$windows/tune.wav" \
     "$sdl/bin/SDL.dll" "$staging/"
 x86_64-w64-mingw32-strip "$staging"/*.exe "$staging"/*.dll
 cp "$sdl/COPYING" "$staging/SDL-COPYING.txt"

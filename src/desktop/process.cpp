@@ -21,6 +21,19 @@
 
 namespace raydemo {
 
+std::string program_folder() {
+#if defined(__linux__)
+    char path[4096];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
+    if (length <= 0 || size_t(length) >= sizeof path) return "";
+    const std::string program(path, size_t(length));
+    const size_t slash = program.rfind('/');
+    return slash == std::string::npos ? "" : program.substr(0, slash);
+#else
+    return "";
+#endif
+}
+
 // A POSIX system never changes the bytes written.
 void set_binary_standard_output() {}
 

@@ -4,12 +4,17 @@
 // folders it writes into, its CPU time, and threads and processes held to cores.
 #pragma once
 
+#include <string>
 #include <vector>
 
 namespace raydemo {
 
 // How many cores this process may keep busy: at least 1.
 int usable_cores();
+
+// The folder that holds this program's own file, without a separator at its end; empty where the
+// system cannot tell.
+std::string program_folder();
 
 // Makes standard output carry bytes as they are, where the system would otherwise turn each
 // newline into a carriage return and a newline.

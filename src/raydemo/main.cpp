@@ -1,12 +1,14 @@
 // raydemo: the demo for a person to watch and hear. The frames are the demo's own, drawn by the
-// same program, one animation step per frame and in the same order; around them it plays a WAV
-// file again and again, paces the frames to the display's refresh or to its own clock, scales
-// the picture up, goes fullscreen and back, and gives its window a title and an icon.
+// same program, one animation step per frame and in the same order; around them it plays the
+// demo's tune, or a WAV file, again and again, paces the frames to the display's refresh or to
+// its own clock, scales the picture up, goes fullscreen and back, and gives its window a title
+// and an icon.
 #include <cstdio>
 #include <string>
 
 #include "options.h"
 #include "program.h"
+#include "tune.h"
 
 int main(int argc, char** argv) {
     using namespace raydemo;
@@ -28,5 +30,17 @@ int main(int argc, char** argv) {
     configuration.fullscreen = options.fullscreen;
     configuration.scale = options.scale;
     configuration.sound = options.wav;
+    std::string tune;
+    if (!options.silent && !options.wav) {
+        std::string looked;
+        tune = find_tune(&looked);
+        if (tune.empty())
+            std::fprintf(stderr,
+                         "raydemo: no tune: %s is there, so the picture goes on in silence; "
+                         "install raydemo again, or give it a WAV file to play\n",
+                         looked.c_str());
+        else
+            configuration.sound = tune.c_str();
+    }
     return run_program(configuration);
 }

@@ -20,12 +20,14 @@ bool parse_scale(const std::string& text, int* scale) {
 } // namespace
 
 std::string usage() {
-    return "usage: raydemo [--fullscreen] [--scale N] [FILE.wav]\n"
+    return "usage: raydemo [--fullscreen] [--scale N] [--silent | FILE.wav]\n"
            "       raydemo --help | --version\n"
-           "Spheres ray-cast on the processor, under a waving text scroller, with a tune of your "
-           "own.\n"
+           "Spheres ray-cast on the processor, under a waving text scroller, with the demo's own "
+           "tune.\n"
            "\n"
-           "  FILE.wav      a WAV file to play with the picture, again and again\n"
+           "  FILE.wav      a WAV file to play with the picture, again and again, in place of the\n"
+           "                tune\n"
+           "  --silent      play no sound\n"
            "  --fullscreen  start fullscreen\n"
            "  --scale N     draw each pixel as an N x N block, N from " +
            kScales +
@@ -57,6 +59,8 @@ std::string parse_options(int argc, char** argv, OPTIONS* options) {
             options->version = true;
         } else if (argument == "--fullscreen") {
             options->fullscreen = true;
+        } else if (argument == "--silent") {
+            options->silent = true;
         } else if (argument == "--scale") {
             if (i + 1 == argc) return "--scale needs a number from " + kScales;
             if (!parse_scale(argv[++i], &options->scale))
@@ -70,6 +74,8 @@ std::string parse_options(int argc, char** argv, OPTIONS* options) {
             options->wav = argv[i];
         }
     }
+    if (options->silent && options->wav)
+        return "--silent plays no sound: leave out " + std::string(options->wav) + " or --silent";
     return "";
 }
 

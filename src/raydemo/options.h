@@ -8,8 +8,9 @@ namespace raydemo {
 struct OPTIONS {
     bool help = false, version = false;
     bool fullscreen = false;
+    bool silent = false;       // no sound at all
     int scale = 0;             // each pixel drawn as scale x scale; 0: the largest that fits
-    const char* wav = nullptr; // the sound to play, again and again
+    const char* wav = nullptr; // the sound to play, again and again, in place of the tune
 };
 
 // The usage, with the controls and the environment that raydemo honours, ending with a newline.

@@ -13,6 +13,15 @@
 
 namespace raydemo {
 
+std::string program_folder() {
+    char path[MAX_PATH];
+    const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+    if (length == 0 || length >= sizeof path) return "";
+    const std::string program(path, length);
+    const size_t separator = program.find_last_of("\\/");
+    return separator == std::string::npos ? "" : program.substr(0, separator);
+}
+
 // In text mode every byte 0x0A written would go out as 0x0D 0x0A.
 void set_binary_standard_output() { _setmode(_fileno(stdout), _O_BINARY); }
 
