@@ -67,7 +67,8 @@ fi
 dpkg -L raydemo >"$work/files.list"
 
 classic=$(bash tools/sdl-library-dir.sh libsdl1.2debian)
-desktop_command=$(sed -n 's/^Exec=//p' /usr/share/applications/raydemo.desktop)
+# Started from the menu, with no file, a launcher drops the entry's field codes (%f).
+desktop_command=$(sed -n 's/^Exec=//p' /usr/share/applications/raydemo.desktop | sed 's/ *%[fFuU]//g')
 while IFS='|' read -r how command; do
     # shellcheck disable=SC2086 # a command line, split as a launcher splits it
     check "started $how, raydemo opens a 960 x 720 window on the classic SDL 1.2, and Escape ends it" \

@@ -5,6 +5,8 @@ chromedriver, loads the site from tools/serve-web.sh on 127.0.0.1 and checks tha
   - Escape ends the demo after exactly one more frame, which is the right frame, and the page says
     that it ended;
   - the page reports no error in its console;
+  - the page plays the demo's tune, rendered in the page, from the start: its digest is the
+    native build's tune.wav's, over as many bytes;
   - a WAV file given to the page's file input, 16-bit stereo at 44,100 Hz, then another, 8-bit
     mono at 11,025 Hz, then one dropped onto the page, 16-bit mono at 22,050 Hz, each made here,
     plays: once 64 KiB have been mixed,
@@ -231,7 +233,8 @@ def check_sound(driver, wait, convert_wav, folder, name, given):
     path = os.path.join(folder, name)
     given(path)
     wait.until(lambda d: d.execute_script(
-        "return demo.sound !== null && demo.sound.bytes >= 65536"))
+        "return demo.sound !== null && demo.sound.name === arguments[0] && "
+        "demo.sound.bytes >= 65536", name))
     sound = driver.execute_script("return demo.sound")
     expected = looped_digest(convert_wav, path, sound["bytes"])
     check(sound["digest"] == expected,
@@ -246,8 +249,16 @@ def check_sounds(driver, address, capture, convert_wav):
     driver.get(f"{address}index.html?digests={frames}")
     wait = WebDriverWait(driver, 300, poll_frequency=0.1)
     wait.until(lambda d: d.execute_script("return demo.frames") >= 1)
-    check(driver.execute_script("return demo.sound") is None,
-          "window.demo.sound is null before a sound is given")
+    # The tune, rendered in the page, is the native build's tune.wav, byte for byte.
+    tune = os.path.join(os.path.dirname(capture), "tune.wav")
+    wait.until(lambda d: d.execute_script(
+        "return demo.sound !== null && demo.sound.bytes >= 65536"))
+    sound = driver.execute_script("return demo.sound")
+    expected_tune = looped_digest(convert_wav, tune, sound["bytes"])
+    check(sound["name"] == "the demo's tune" and sound["digest"] == expected_tune,
+          f"the page plays the demo's tune from the start, as the native build renders it: "
+          f"{sound['name']}, {sound['bytes']} bytes mixed, digest {sound['digest']}, "
+          f"natively {expected_tune}")
 
     def picked(path):
         """picked with the file input"""
@@ -273,8 +284,9 @@ def check_sounds(driver, address, capture, convert_wav):
         wait.until(lambda d: "Couldn't load" in d.find_element("id", "sound").text)
         line = driver.find_element("id", "sound").text
         check(line.startswith("Couldn't load /") and driver.execute_script(
-            "return demo.sound") is None,
-              f"a file that is no WAV shows the loader's line on the page: {line!r}")
+            "return demo.sound.name") == "the demo's tune",
+              f"a file that is no WAV shows the loader's line on the page, and the tune plays on: "
+              f"{line!r}")
 
         for name, rate, channels, bits, seconds, given in [
                 ("stereo-16-bit-44100.wav", 44100, 2, 16, 1.3, picked),

@@ -3,13 +3,15 @@
 #   - its tests, run by ctest under wine (tools/wine.sh): the definition, every variant's frames on
 #     one to three threads, the lanes and the shortcuts, the cores; and its binaries' instructions;
 #   - its frames: every variant's digests, and the capture tool's, over a whole cycle and one frame
-#     more, and the capture tool's raw frames, byte for byte the native build's;
+#     more, and the capture tool's raw frames, byte for byte the native build's; and the tune, as
+#     make-tune renders it there;
 #   - its sound: what PlaySoundA plays through SDL's disk driver, and what it says of files it
 #     cannot load, the native build's;
 #   - raydemo.exe's sound: a WAV file played again and again, SDL 1.2's conversion of it;
 #   - the demo under Xvfb: a 320 x 240 window, and Escape ends it with status 0; raydemo.exe's
 #     window, titled raydemo, 960 x 720; and the icon and version it carries;
-#   - the zip, unpacked into a new folder and run in a new wine prefix with nothing else there.
+#   - the zip, with the tune beside raydemo.exe, unpacked into a new folder and run in a new wine
+#     prefix with nothing else there.
 # Every part has a time limit, and every wine server this starts is stopped when it ends.
 # usage: windows-test.sh NATIVE_BUILD WINDOWS_BUILD
 set -uo pipefail
@@ -59,6 +61,10 @@ timeout 600 "$native/capture" --digest "$frames" >"$work/capture.native"
 timeout 600 tools/wine.sh "$windows/capture.exe" --digest "$frames" >"$work/capture.windows"
 same "the capture tool's digests of frames $frames under wine are the native ones" \
     "$work/capture.native" "$work/capture.windows"
+timeout 300 "$native/make-tune" --digest music/tune.score >"$work/tune.native"
+timeout 300 tools/wine.sh "$windows/make-tune.exe" --digest music/tune.score >"$work/tune.windows"
+same "the tune, rendered under wine, is the native one: $(cat "$work/tune.native")" \
+    "$work/tune.native" "$work/tune.windows"
 timeout 300 "$native/capture" --raw 1-3 >"$work/raw.native"
 timeout 300 tools/wine.sh "$windows/capture.exe" --raw 1-3 >"$work/raw.windows"
 check "the capture tool's raw frames under wine are the native ones, byte for byte" \
@@ -129,6 +135,8 @@ if [ -z "$zip" ] || ! (cd "$work/unpacked" && cmake -E tar xf "$top/$zip"); then
     failures=$((failures + 1))
 else
     demo=$(ls "$work"/unpacked/*/raydemo.exe)
+    check "the zip has the tune beside raydemo.exe" \
+        cmp "$native/tune.wav" "$(dirname "$demo")/tune.wav"
     check "a new wine prefix made" \
         env WINEPREFIX="$fresh_prefix" timeout 300 /usr/lib/wine/wine64 wineboot --init
     WINEPREFIX=$fresh_prefix timeout 60 $wineserver -w

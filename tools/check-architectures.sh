@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The same frames on every Debian release architecture beside amd64: cross-builds the frame code
-# and the capture tool, without SDL, for i386, armhf, ppc64el, s390x and arm64 with Debian's cross
-# compilers, runs each under qemu-user over a whole cycle of the animation plus one frame, and
-# compares every frame's digest with the native build's, whose own are first held to the golden
-# frames. The i386 build is also run on a Pentium III, which has no SSE2, to see it refuse in one
+# The same frames and the same tune on every Debian release architecture beside amd64:
+# cross-builds the frame code, the capture tool and the tune's renderer, without SDL, for i386,
+# armhf, ppc64el, s390x and arm64 with Debian's cross compilers, runs each under qemu-user over a
+# whole cycle of the animation plus one frame, and compares every frame's digest with the native
+# build's, whose own are first held to the golden frames; and renders the tune there, whose digest
+# must be the native build's. The i386 build is also run on a Pentium III, which has no SSE2, to see it refuse in one
 # line. Then the demos themselves are cross-built with SDL for arm64. CI runs it after the test
 # command.
 #
@@ -24,9 +25,10 @@ frames=1-361
 bash tools/install-deps.sh architectures
 
 cmake --preset release >/dev/null
-cmake --build "$native" -j "$(nproc)" --target capture
+cmake --build "$native" -j "$(nproc)" --target capture make-tune
 "$native/capture" --digest "$frames" >"$native/digests.txt"
 "$native/capture" --raw 10 >"$native/frame-10.raw"
+"$native/make-tune" --digest music/tune.score >"$native/tune.txt"
 
 # The native frames themselves are first held to the golden ones (tests/golden_frames.h), so that
 # a fault in the frame code, which every build would share, shows too.
@@ -46,7 +48,7 @@ while read -r arch triplet processor; do
     cmake -S . -B "$build" --toolchain cmake/linux-cross.cmake -DRAYDEMO_CROSS="$triplet" \
         -DRAYDEMO_FRAMES_ONLY=ON -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
         >/dev/null
-    cmake --build "$build" -j "$(nproc)" --target capture >/dev/null
+    cmake --build "$build" -j "$(nproc)" --target capture make-tune >/dev/null
     # On one core the capture tool draws with one thread. Debian 12's qemu-user hangs whenever the
     # program it runs starts a thread (a std::thread that does nothing hangs as well), and threads
     # change no arithmetic: the one thread runs the same vector code.
@@ -69,6 +71,15 @@ while read -r arch triplet processor; do
         echo "$arch: frame 10 as raw pixels has the native build's bytes"
     else
         echo "$arch: FAILED: frame 10 as raw pixels differs from the native build's"
+        failed=1
+    fi
+    QEMU_LD_PREFIX=/usr/$triplet taskset -c 0 timeout 600 "qemu-$processor" \
+        "$build/make-tune" --digest music/tune.score >"$build/tune.txt" || true
+    if cmp -s "$native/tune.txt" "$build/tune.txt"; then
+        echo "$arch: the tune, rendered here, has the native build's digest"
+    else
+        echo "$arch: FAILED: the tune rendered here is $(cat "$build/tune.txt"), natively" \
+            "$(cat "$native/tune.txt")"
         failed=1
     fi
 done <<'ARCHITECTURES'

@@ -1,7 +1,8 @@
 #include "score.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <map>
-#include <sstream>
 
 #include "synth.h"
 
@@ -13,9 +14,14 @@ namespace {
 // is a sharp.
 std::vector<std::string> words_of(const std::string& line) {
     std::vector<std::string> words;
-    std::istringstream in(line);
-    for (std::string word; in >> word && word[0] != '#';)
+    const char* blanks = " \t\r";
+    for (size_t start = line.find_first_not_of(blanks); start != std::string::npos;) {
+        const size_t end = line.find_first_of(blanks, start);
+        const std::string word = line.substr(start, end - start);
+        if (word[0] == '#') break;
         words.push_back(word);
+        start = end == std::string::npos ? end : line.find_first_not_of(blanks, end);
+    }
     return words;
 }
 
@@ -24,7 +30,10 @@ bool whole_number(const std::string& text, int low, int high, int* value) {
     size_t start = text[0] == '-' ? 1 : 0;
     if (start == text.size() || text.find_first_not_of("0123456789", start) != text.npos)
         return false;
-    const int parsed = std::stoi(text);
+    int parsed = 0;
+    for (size_t i = start; i < text.size(); ++i)
+        parsed = parsed * 10 + (text[i] - '0');
+    if (start) parsed = -parsed;
     if (parsed < low || parsed > high) return false;
     *value = parsed;
     return true;
@@ -140,7 +149,7 @@ std::string instrument_of(const std::vector<std::string>& words, INSTRUMENT* ins
 
 std::string parse_score(const std::string& text, SCORE* score) {
     *score = SCORE();
-    std::istringstream lines(text);
+    size_t next_line = 0;
     std::map<std::string, int> pattern_index;
     PATTERN* pattern = nullptr; // the pattern whose rows follow
     bool in_order = false;
@@ -148,7 +157,10 @@ std::string parse_score(const std::string& text, SCORE* score) {
     auto at = [&number](const std::string& what) {
         return "line " + std::to_string(number) + ": " + what;
     };
-    for (std::string line; std::getline(lines, line);) {
+    while (next_line < text.size()) {
+        const size_t end = std::min(text.find('\n', next_line), text.size());
+        const std::string line = text.substr(next_line, end - next_line);
+        next_line = end + 1;
         ++number;
         const std::vector<std::string> words = words_of(line);
         if (words.empty()) continue;
@@ -218,6 +230,18 @@ std::string parse_score(const std::string& text, SCORE* score) {
                   " rows of " + std::to_string(score->rows_per_bar));
     if (score->order.empty()) return at("the order has no bar");
     return "";
+}
+
+std::string read_score(const std::string& path, SCORE* score) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return "cannot be read";
+    std::string text;
+    char block[4096];
+    for (size_t got; (got = std::fread(block, 1, sizeof block, file)) > 0;)
+        text.append(block, got);
+    const bool read = !std::ferror(file);
+    std::fclose(file);
+    return read ? parse_score(text, score) : "cannot be read";
 }
 
 int samples_per_row(const SCORE& score) {

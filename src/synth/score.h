@@ -57,6 +57,8 @@ struct SCORE {
 
 // Reads a score; returns what is wrong with it, as "line N: ...", or an empty text.
 std::string parse_score(const std::string& text, SCORE* score);
+// The same, from the file at `path`: what is wrong also where the file cannot be read.
+std::string read_score(const std::string& path, SCORE* score);
 
 // The samples of one row at the synthesizer's rate, the rows of the whole tune.
 int samples_per_row(const SCORE& score);

@@ -4,15 +4,42 @@
 #include <emscripten.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "fnv1a.h"
 #include "platform.h"
 #include "program.h"
+#include "synth.h"
 
 namespace raydemo {
 
 namespace {
+
+// The page carries the tune's score, and the tune is rendered here, into emscripten's file
+// system, for PlaySoundA: the same bytes as the native build's tune.wav, without the page
+// fetching megabytes of them.
+constexpr const char* kScore = "/tune.score";
+constexpr const char* kTune = "/tune.wav";
+
+bool render_the_tune() {
+    SCORE score;
+    const std::string wrong = read_score(kScore, &score);
+    if (!wrong.empty()) {
+        std::fprintf(stderr, "raydemo: no tune: its score %s\n", wrong.c_str());
+        return false;
+    }
+    const std::vector<std::uint8_t> wav = wav_file(render_tune(score));
+    FILE* file = std::fopen(kTune, "wb");
+    const bool written = file && std::fwrite(wav.data(), 1, wav.size(), file) == wav.size();
+    if ((file && std::fclose(file) != 0) || !written) {
+        std::fprintf(stderr, "raydemo: no tune: there is no room for it\n");
+        std::remove(kTune);
+        return false;
+    }
+    return true;
+}
 
 // Puts the screen's pixels on the canvas. The web's SDL would do it when the screen is unlocked,
 // by copying them into an image of its own first; an image that views them where they are, in
@@ -66,6 +93,8 @@ void run_frame_loop(PROGRAM* program) {
     static PROGRAM browsers_program;
     browsers_program = *program;
     SDL_LockSurface(browsers_program.shown.screen);
+    // The slot holds the tune now, whose file has done its work.
+    std::remove(kTune);
     EM_ASM({ Module.pictureStarted({width : $0, height : $1, cycle : $2, scroller : $3}); },
            kScreenWidth, kScreenHeight, kFrameCycle,
            browsers_program.demo.scroll_period / kScrollStep);
@@ -101,5 +130,6 @@ int main() {
     configuration.window_of_its_own = false;
     configuration.paced = false;
     configuration.scale = 1;
+    if (render_the_tune()) configuration.sound = kTune;
     return run_program(configuration);
 }

@@ -1,7 +1,7 @@
-// The page's sound: raydemo's looping sound, and a WAV file that a person picks or drops onto
-// the page in its place, which the page writes into emscripten's file system and names to
-// raydemo_play_sound. The page hears how many bytes the callback has written since the slot took
-// the sound, and their digest (page.html).
+// The page's sound: raydemo's looping sound, the tune from the start, and a WAV file that a person
+// picks or drops onto the page in its place, which the page writes into emscripten's file system
+// and names to raydemo_play_sound. The page hears how many bytes the callback has written since the
+// slot took the sound, and their digest (page.html).
 #include <emscripten.h>
 
 #include <cstdint>
@@ -17,8 +17,8 @@ namespace {
 
 void (*mix)(void* userdata, Uint8* stream, int length) = nullptr;
 
-// The bytes written since the slot took the sound, and their digest; nothing is counted until a
-// sound is given.
+// The bytes written since the slot took the sound, and their digest; nothing is counted until the
+// slot holds a sound.
 bool counting = false;
 std::uint64_t written = 0;
 std::uint64_t digest = kFnv1aStart;
@@ -27,6 +27,10 @@ std::uint64_t digest = kFnv1aStart;
 // silence, which the program's callback adds the sound to: so the stream is made silent first.
 // The page hears of every callback, whose buffer is 23 ms of sound.
 void mix_for_the_page(void* userdata, Uint8* stream, int length) {
+    if (!counting && sounds.data) {
+        counting = true;
+        EM_ASM({ Module.soundTaken(1, UTF8ToString($0)); }, digest_text(digest).c_str());
+    }
     std::memset(stream, 0, length);
     mix(userdata, stream, length);
     if (!counting) return;
