@@ -47,11 +47,13 @@ int main(int argc, char** argv) {
             played += take;
         }
         std::printf("%s\n", raydemo::digest_text(hash).c_str());
+        std::free(cvt.buf);
         return 0;
     }
     FILE* out = std::fopen(argv[2], "wb");
-    if (!out || std::fwrite(cvt.buf, 1, cvt.len_cvt, out) != size_t(cvt.len_cvt) ||
-        std::fclose(out) != 0) {
+    const bool written = out && std::fwrite(cvt.buf, 1, cvt.len_cvt, out) == size_t(cvt.len_cvt);
+    std::free(cvt.buf);
+    if (!out || std::fclose(out) != 0 || !written) {
         std::perror(argv[2]);
         return 1;
     }

@@ -101,6 +101,15 @@ add_test(NAME docs_say_what_is_so
          COMMAND ${PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/docs-test.py ${PROJECT_SOURCE_DIR}
                  ${PROJECT_BINARY_DIR} $<TARGET_FILE:capture> $<TARGET_FILE:benchmark>)
 
+# The capture tool's videos, decoded by ffmpeg and played in Chromium, where it makes them.
+if(FFMPEG_FOUND)
+  add_test(NAME videos_of_the_demo
+           COMMAND ${PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/video-test.py $<TARGET_FILE:capture>
+                   $<TARGET_FILE:convert-wav>)
+  set_tests_properties(videos_of_the_demo PROPERTIES ENVIRONMENT
+                       "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/lsan.supp")
+endif()
+
 # raydemo, the demo for people: its options, sound, scales and window (tests/raydemo-test.sh).
 add_library(mix_shim MODULE mix_shim.cpp)
 target_link_libraries(mix_shim PRIVATE SDL::SDL ${CMAKE_DL_LIBS})

@@ -7,6 +7,7 @@
 #     under Xvfb, opens its 960 x 720 window on the classic SDL 1.2, and Escape ends it with
 #     status 0;
 #   - its manual page renders without a warning, under each of its names;
+#   - its capture tool makes a video with its tune;
 #   - autopkgtest passes its tests (debian/tests) against the installed package, on this machine;
 #   - apt-get remove leaves no file of it behind.
 # It installs the package on this machine, and removes it again whatever happens.
@@ -83,6 +84,15 @@ for name in raydemo raydemo-unpaced raydemo-capture; do
     check "man $name renders without a warning" \
         sh -c "MANWIDTH=80 man --warnings $name 2>&1 >/dev/null | grep . && exit 1 || true"
 done
+
+# The installed capture tool makes videos, with the installed tune.
+makes_a_video() {
+    timeout 300 /usr/games/raydemo-capture --video "$work/video.mkv" --frames 60 &&
+        ffprobe -v error -show_entries stream=codec_name -of csv=p=0 "$work/video.mkv" |
+        tr '\n' ' ' | grep -q "^ffv1 flac"
+}
+check "the installed raydemo-capture makes a video of 60 frames with the tune: FFV1 and FLAC" \
+    makes_a_video
 
 # The tests of debian/tests, run by autopkgtest on this machine, from the source package's tree.
 autopkgtest_passes() {

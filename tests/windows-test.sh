@@ -65,6 +65,15 @@ timeout 300 "$native/make-tune" --digest music/tune.score >"$work/tune.native"
 timeout 300 tools/wine.sh "$windows/make-tune.exe" --digest music/tune.score >"$work/tune.windows"
 same "the tune, rendered under wine, is the native one: $(cat "$work/tune.native")" \
     "$work/tune.native" "$work/tune.windows"
+no_video() {
+    timeout 60 tools/wine.sh "$windows/capture.exe" --video "$work/video.mkv" 2>"$work/said"
+    local status=$?
+    [ "$status" -eq 2 ] && [ "$(tr -d '\r' <"$work/said" | wc -l)" -eq 1 ] &&
+        grep -q "^capture: --video: this build has no video" "$work/said" &&
+        [ ! -e "$work/video.mkv" ] ||
+        { echo "status $status: $(cat "$work/said")"; return 1; }
+}
+check "the capture tool says in one line that this build makes no video" no_video
 timeout 300 "$native/capture" --raw 1-3 >"$work/raw.native"
 timeout 300 tools/wine.sh "$windows/capture.exe" --raw 1-3 >"$work/raw.windows"
 check "the capture tool's raw frames under wine are the native ones, byte for byte" \

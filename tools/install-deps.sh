@@ -42,9 +42,11 @@ apt_get() {
     apt-get -o DPkg::Lock::Timeout="$lock_wait" "$@"
 }
 
-# To build: a compiler, CMake, SDL 1.2 and libpng (for the capture tool). To watch: sdl12-compat,
-# the SDL 1.2 on SDL 2, whose flips wait for the display's refresh.
-demo=(cmake make g++ libsdl1.2-dev libpng-dev libsdl1.2-compat)
+# To build: a compiler, CMake, SDL 1.2, and libpng and FFmpeg's libraries (for the capture tool's
+# images and videos). To watch: sdl12-compat, the SDL 1.2 on SDL 2, whose flips wait for the
+# display's refresh.
+demo=(cmake make g++ pkgconf libsdl1.2-dev libpng-dev libavformat-dev libavcodec-dev
+    libswresample-dev libavutil-dev libsdl1.2-compat)
 # Emscripten, which brings its node and its Python; dpkg-dev, to unpack SDL's source.
 web=(cmake make emscripten dpkg-dev)
 # mingw-w64's compiler with POSIX threads, for std::thread; dpkg-source, to unpack SDL's source;
@@ -61,10 +63,12 @@ windows) packages=("${windows[@]}") ;;
 package) packages=("${package[@]}") ;;
 test)
     # Clang for its warnings; a virtual X server, a way to press keys in it and to read its windows;
-    # valgrind; sox for ADPCM files and the sounds raydemo plays; Chromium, its driver and Selenium
-    # for the web page; wine for the Windows build.
+    # valgrind; sox for ADPCM files and the sounds raydemo plays; ffmpeg and ffprobe to decode the
+    # videos; Chromium, its driver and Selenium for the web page and the videos; wine for the
+    # Windows build.
     packages=("${demo[@]}" "${web[@]}" "${windows[@]}" "${package[@]}" clang libgtest-dev xvfb
-        xauth xdotool x11-utils valgrind sox chromium chromium-driver python3-selenium wine64)
+        xauth xdotool x11-utils valgrind sox ffmpeg chromium chromium-driver python3-selenium
+        wine64)
     ;;
 architectures)
     # Debian's cross compilers for its other release architectures, and qemu-user to run what

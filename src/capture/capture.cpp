@@ -1,5 +1,6 @@
 // Renders chosen frames of a run off-screen, exactly as the demo draws them, and writes them out:
-// as digests, as BMP or PNG files, or as raw pixels on standard output for a video encoder.
+// as digests, as BMP or PNG files, as raw pixels on standard output, or as a video with its sound
+// (video.h).
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "kernels.h"
 #include "png_file.h"
 #include "process.h"
+#include "video.h"
 
 namespace raydemo {
 
@@ -29,16 +31,28 @@ struct OPTIONS {
     const char* bmp_dir = nullptr;
     const char* png_dir = nullptr;
     std::vector<bool> wanted = std::vector<bool>(1); // by frame number
+    bool video = false;
+    VIDEO_ASKED asked;
 };
 
 const char kUsage[] =
     "usage: capture [--digest] [--bmp DIR] [--png DIR] [--raw] FRAMES...\n"
+    "       capture --video FILE [--frames N | --seconds S] [--scale N] [--sound FILE.wav | "
+    "--silent]\n"
     "  FRAMES: frame numbers and ranges such as 1-360; 1 is the first frame the demo draws\n"
     "  --digest   print \"frame N <digest>\" for each frame\n"
     "  --bmp DIR  write DIR/frame-N.bmp\n"
     "  --png DIR  write DIR/frame-N.png\n"
     "  --raw      write each frame to standard output: 320 x 240 pixels, top row first, 4 bytes\n"
     "             each in the order blue, green, red, unused (ffmpeg's bgr0)\n"
+    "  --video FILE  write a video of the first frames with the demo's tune: FILE.mkv exact,\n"
+    "             FFV1 in RGB and FLAC; FILE.mp4 for sharing, H.264 and AAC\n"
+    "  --frames N    the video's frames, at 60 a second: 360, one cycle, unless given\n"
+    "  --seconds S   the video's length in seconds, in place of --frames\n"
+    "  --scale N     each pixel an N x N block, N from 1 to 8: 1 for .mkv and 3 for .mp4 unless\n"
+    "             given\n"
+    "  --sound FILE.wav  the WAV file to play in place of the tune, again and again\n"
+    "  --silent      a video with no sound\n"
     "  --help     print this and end\n";
 
 bool parse_number(const char* text, const char* end, int* number) {
@@ -71,14 +85,87 @@ bool parse_frames(const char* text, OPTIONS* options) {
     return true;
 }
 
+// A whole number from `low` to `high`, and nothing else.
+bool parse_count(const char* text, int low, int high, int* value) {
+    char* end = nullptr;
+    const long parsed = std::strtol(text, &end, 10);
+    if (end == text || *end || parsed < low || parsed > high) return false;
+    *value = int(parsed);
+    return true;
+}
+
+// The video's options, where `option` is one, with its value if it takes one; false where it is
+// none of them. `wrong` says what is wrong with one.
+bool parse_video_option(const std::string& option, int argc, char** argv, int* i, OPTIONS* options,
+                        std::string* wrong) {
+    VIDEO_ASKED* asked = &options->asked;
+    auto value = [&]() -> const char* { return *i + 1 < argc ? argv[++*i] : nullptr; };
+    if (option == "--silent") {
+        asked->silent = true;
+        return true;
+    }
+    if (option != "--video" && option != "--frames" && option != "--seconds" &&
+        option != "--scale" && option != "--sound")
+        return false;
+    const char* text = value();
+    if (!text || !*text) {
+        *wrong = option + " needs " +
+                 (option == "--video" || option == "--sound" ? "a file" : "a number");
+    } else if (option == "--video") {
+        options->video = true;
+        asked->path = text;
+    } else if (option == "--sound") {
+        asked->sound = text;
+    } else if (option == "--frames") {
+        if (!parse_count(text, 1, kLastFrame, &asked->frames))
+            *wrong = "--frames " + std::string(text) + ": a number of frames from 1 to " +
+                     std::to_string(kLastFrame);
+    } else if (option == "--seconds") {
+        int seconds = 0;
+        if (!parse_count(text, 1, kLastFrame / 60, &seconds))
+            *wrong = "--seconds " + std::string(text) + ": a whole number of seconds from 1 to " +
+                     std::to_string(kLastFrame / 60);
+        asked->frames = 60 * seconds;
+    } else if (!parse_count(text, 1, 8, &asked->scale)) {
+        *wrong = "--scale " + std::string(text) + ": a scale is a whole number from 1 to 8";
+    }
+    return true;
+}
+
+// What is wrong with the video's options, given together, or an empty text.
+std::string video_options_problem(const OPTIONS& options, int argc, char** argv, bool frames) {
+    bool frames_given = false, seconds_given = false, video_only = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        frames_given |= option == "--frames";
+        seconds_given |= option == "--seconds";
+        video_only |= option == "--frames" || option == "--seconds" || option == "--scale" ||
+                      option == "--sound" || option == "--silent";
+    }
+    if (!options.video)
+        return video_only ? "--frames, --seconds, --scale, --sound and --silent "
+                            "are for --video FILE"
+                          : "";
+    if (options.digest || options.raw || options.bmp_dir || options.png_dir || frames)
+        return "--video FILE makes a video alone: its frames are --frames N or --seconds S";
+    if (frames_given && seconds_given)
+        return "--frames and --seconds both give the length: choose one";
+    if (options.asked.silent && !options.asked.sound.empty())
+        return "--silent plays no sound: leave out --sound " + options.asked.sound + " or --silent";
+    return "";
+}
+
 // Reads the arguments into `options`; returns what is wrong with them, or an empty text.
 std::string parse_options(int argc, char** argv, OPTIONS* options) {
     bool frames = false;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
+        std::string wrong;
         if (option == "--help") {
             options->help = true;
             return "";
+        } else if (parse_video_option(option, argc, argv, &i, options, &wrong)) {
+            if (!wrong.empty()) return wrong;
         } else if (option == "--digest") {
             options->digest = true;
         } else if (option == "--raw") {
@@ -97,6 +184,8 @@ std::string parse_options(int argc, char** argv, OPTIONS* options) {
                    std::to_string(kLastFrame) + ", such as 1-360";
         }
     }
+    const std::string video_wrong = video_options_problem(*options, argc, argv, frames);
+    if (!video_wrong.empty() || options->video) return video_wrong;
     if (options->digest && options->raw)
         return "--digest and --raw would both write to standard output: choose one";
     if (!(options->digest || options->raw || options->bmp_dir || options->png_dir))
@@ -184,6 +273,16 @@ int main(int argc, char** argv) {
     if (!wrong.empty()) {
         std::fprintf(stderr, "capture: %s\n%s", wrong.c_str(), kUsage);
         return 2;
+    }
+    if (options.video) {
+        const std::string problem = video_unavailable()
+                                        ? std::string("--video: ") + video_unavailable()
+                                        : video_name_problem(options.asked.path);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "capture: %s\n", problem.c_str());
+            return 2;
+        }
+        return write_video(options.asked);
     }
     if (options.png_dir && png_unavailable()) {
         std::fprintf(stderr, "capture: --png: %s\n", png_unavailable());
