@@ -76,14 +76,16 @@ scaled() { # scale
 for scale in 1 2 3; do
     check "at scale $scale, every block shows a pixel of the demo's frames 1 to 12" scaled "$scale"
 done
-missing_wav() {
-    run_dummy "$work/flips" "$work/absent.wav"
+said_once_and_frames_go_on() { # what it must say, a pattern of grep's; raydemo's arguments...
+    local said=$1
+    shift
+    run_dummy "$work/flips" "$@"
     local status=$?
     [ "$status" -eq 0 ] && diff "$work/flips" "$work/expected" >/dev/null &&
-        [ "$(wc -l <"$work/err")" -eq 1 ] &&
-        grep -q "^Couldn't load $work/absent.wav: " "$work/err" ||
+        [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q "$said" "$work/err" ||
         { echo "status $status, standard error: $(cat "$work/err")"; return 1; }
 }
+missing_wav() { said_once_and_frames_go_on "^Couldn't load $work/absent.wav: " "$work/absent.wav"; }
 check "a WAV file that cannot be loaded is said once, and the frames go on" missing_wav
 
 # --- Sound, played on the disk driver, and what the mixing callback handed SDL: two files made by
@@ -150,12 +152,7 @@ tune_missing() {
     mkdir -p "$work/alone"
     cp "$raydemo" "$work/alone/raydemo"
     local raydemo=$work/alone/raydemo
-    run_dummy "$work/flips"
-    local status=$?
-    [ "$status" -eq 0 ] && diff "$work/flips" "$work/expected" >/dev/null &&
-        [ "$(wc -l <"$work/err")" -eq 1 ] &&
-        grep -q "^raydemo: no tune: neither $work/alone/tune.wav nor .* is there" "$work/err" ||
-        { echo "status $status, standard error: $(cat "$work/err")"; return 1; }
+    said_once_and_frames_go_on "^raydemo: no tune: neither $work/alone/tune.wav nor .* is there"
 }
 check "a tune that is missing is said in one line, and the frames go on" tune_missing
 

@@ -4,7 +4,7 @@
   - FILE.mkv is exact: frames 1 to 720 at scale 1 decode to the capture tool's raw frames, byte
     for byte; frames 1 to 60 at scale 3 to those frames with each pixel a 3 x 3 block; and the
     FLAC decodes to the sound raydemo mixes from its start, for the tune and for a 44,100 Hz WAV:
-    the classic SDL 1.2's conversion, looped;
+    PlaySoundA's conversion by the SDL 1.2 loaded, looped;
   - FILE.mp4 is for sharing: ffprobe finds H.264 in yuv420p, 960 x 720 at 60 frames a second, AAC
     at 48 kHz, and the duration asked for, within a frame; its index comes first; and headless
     Chromium plays it in a <video>: readyState 4, its time going on, 960 pixels wide, a frame of
@@ -52,10 +52,10 @@ def decoded(path, stream, output_format, extra=()):
 
 
 def looped_conversion(wav, count):
-    """The classic SDL 1.2's conversion of the file, looped to `count` bytes."""
+    """The conversion of the file by the SDL 1.2 that the capture tool loads too, looped to
+    `count` bytes: PlaySoundA's."""
     with tempfile.NamedTemporaryFile() as converted:
-        env = {k: v for k, v in os.environ.items() if k != "LD_LIBRARY_PATH"}
-        subprocess.run([convert_wav, wav, converted.name], check=True, env=env, timeout=120)
+        subprocess.run([convert_wav, wav, converted.name], check=True, timeout=120)
         conversion = open(converted.name, "rb").read()
     return (conversion * (2 + count // len(conversion)))[:count]
 
@@ -99,7 +99,7 @@ def check_exact(folder):
     samples = 120 * 22050 // 60
     check(result.returncode == 0 and
           decoded(path, "a", "s16le") == looped_conversion(wav, 4 * samples),
-          "song.mkv: a 44,100 Hz WAV's FLAC is SDL 1.2's conversion of it, looped, 2 seconds")
+          "song.mkv: a 44,100 Hz WAV's FLAC is PlaySoundA's conversion of it, looped, 2 seconds")
 
 
 def probe(path, entries, options=()):

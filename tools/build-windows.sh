@@ -41,11 +41,7 @@ by raydemo's tools/build-windows.sh, with Debian's mingw-w64 (gcc $(x86_64-w64-m
 SOURCE
 fi
 
-# The tune is rendered by a make-tune built for this machine, as build-time programs are.
-tools=build/native-tools
-cmake -S . -B "$tools" -DCMAKE_BUILD_TYPE=Release -DRAYDEMO_FRAMES_ONLY=ON >/dev/null
-cmake --build "$tools" -j "$(nproc)" --target make-tune >/dev/null
-cmake --preset windows -DRAYDEMO_MAKE_TUNE="$PWD/$tools/make-tune" >/dev/null
+cmake --preset windows >/dev/null
 cmake --build "$windows" -j "$(nproc)"
 
 # The zip: the demos, GUI programs, and the tune beside them; the capture tool and the benchmark,

@@ -9,6 +9,7 @@
 #              arm64 architecture to dpkg
 #   windows    the cross-build for 64-bit Windows (tools/build-windows.sh)
 #   package    the Debian package (tools/build-package.sh)
+#   package-builds  the package as Debian's builders build it (tools/check-package-builds.sh)
 #   animation  the animated capture in the README (tools/make-animation.sh)
 # Another apt or dpkg at work, as on a fresh machine that runs its own updates, is waited for, for
 # up to RAYDEMO_LOCK_WAIT seconds (600 unless set).
@@ -61,6 +62,11 @@ demo) packages=("${demo[@]}") ;;
 web) packages=("${web[@]}") ;;
 windows) packages=("${windows[@]}") ;;
 package) packages=("${package[@]}") ;;
+package-builds)
+    # A clean chroot and sbuild in it, unshare mode's id maps, piuparts and its debootstrap, and
+    # qemu-user for the cross-built programs.
+    packages=("${package[@]}" mmdebstrap sbuild piuparts debootstrap uidmap qemu-user)
+    ;;
 test)
     # Clang for its warnings; a virtual X server, a way to press keys in it and to read its windows;
     # valgrind; sox for ADPCM files and the sounds raydemo plays; ffmpeg and ffprobe to decode the
@@ -101,7 +107,7 @@ if [ "${#missing[@]}" -gt 0 ]; then
 fi
 
 # What debian/control says a build of the package needs, build-essential with it.
-if [ "$1" = package ] || [ "$1" = test ]; then
+if [ "$1" = package ] || [ "$1" = package-builds ] || [ "$1" = test ]; then
     root=$(cd "$(dirname "$0")/.." && pwd)
     if ! (cd "$root" && dpkg-checkbuilddeps >/dev/null 2>&1); then
         echo "installing the build dependencies of debian/control"

@@ -8,7 +8,9 @@
 #   6. the web build, its frames under node and its page in headless Chromium;
 #   7. the Windows build, cross-built with mingw-w64, and its tests under wine;
 #   8. the Debian packages, made with dpkg-buildpackage: checked, installed, started, read, tested
-#      by autopkgtest and removed; then made again elsewhere and later, and compared.
+#      by autopkgtest and removed; then made again elsewhere and later, and compared; and built
+#      as Debian's builders build them, by sbuild in clean chroots, for amd64 and cross-built for
+#      arm64 and armhf, and checked by piuparts.
 # Every build treats warnings as errors, and is configured by a preset (CMakePresets.json). Every
 # part has a time limit that ends it with a message, and every test one of its own; a failing part
 # does not stop the others, and the last line says whether all passed.
@@ -77,6 +79,8 @@ part "Debian package: lintian, installed, started, its manual page, autopkgtest,
     "build/package/raydemo_$(dpkg-parsechangelog -SVersion)_$(dpkg --print-architecture).changes"
 part "Debian package: made again elsewhere and later, the same" 20 \
     bash tests/reproducible-test.sh build/package
+part "Debian package: built by sbuild in clean chroots, cross-built, and piuparts" 45 \
+    bash tools/check-package-builds.sh
 
 if [ "${#failed[@]}" -eq 0 ]; then
     echo "== all tests passed"
