@@ -27,9 +27,15 @@ if [ ! -f "$dsc" ] || [ -n "$(find CMakeLists.txt debian music packaging src tes
 fi
 failed=0
 
-failure() { # what, log
+# What a build's log says where it fails: a compiler's, make's, CMake's or apt's error; and what
+# piuparts's says, with what it found.
+build_errors='CMake Error|error:|Error [0-9]|Could NOT|^E: |Unmet|unmet'
+piuparts_errors='ERROR: FAIL|^ +/'
+failure() { # what, log, the pattern of its lines that say what failed: they and its last lines
     echo "$1: FAILED"
-    tail -20 "$2" | sed 's/^/    /'
+    { grep -E -m 10 "${3:-$build_errors}" "$2"
+        echo "..."
+        tail -3 "$2"; } | sed 's/^/    /'
     failed=1
 }
 
@@ -129,6 +135,6 @@ if timeout 900 piuparts -d bookworm -m "$mirror" --no-upgrade-test \
     "$work/amd64/raydemo_${version}_amd64.deb" >"$work/piuparts.log" 2>&1; then
     echo "piuparts: install, remove and purge leave nothing"
 else
-    failure "piuparts" "$work/piuparts.log"
+    failure "piuparts" "$work/piuparts.log" "$piuparts_errors"
 fi
 exit "$failed"
