@@ -50,9 +50,11 @@ apt-cache policy | awk '/^ +[0-9]+ https?:\/\/.* bookworm[^ ]*\/main amd64 Packa
 mirror=$(awk '$3 == "bookworm" {print $2}' "$work/sources.list")
 [ -n "$mirror" ] || { echo "no bookworm mirror among apt's sources: FAILED"; exit 1; }
 chroot=$work/bookworm-amd64.tar
-if [ ! -s "$chroot" ]; then
-    mmdebstrap --quiet --variant=buildd bookworm "$chroot.part" "$work/sources.list" \
-        >"$work/mmdebstrap.log" 2>&1 && mv "$chroot.part" "$chroot" ||
+if [ ! -f "$chroot" ]; then
+    # Made under another name, and given its own once whole.
+    rm -rf "$work/partial.tar" "$chroot"
+    mmdebstrap --quiet --variant=buildd --format=tar bookworm "$work/partial.tar" \
+        "$work/sources.list" >"$work/mmdebstrap.log" 2>&1 && mv "$work/partial.tar" "$chroot" ||
         { failure "the bookworm buildd chroot" "$work/mmdebstrap.log"; exit 1; }
 fi
 
