@@ -11,7 +11,8 @@ namespace raydemo {
 
 namespace {
 
-const char* program_name = "demo";
+// Named by end_when_display_lost, before it installs the handler that says it.
+const char* program_name = nullptr;
 
 // Xlib ends the program itself when its connection to the server breaks, by calling exit(). The
 // exit handlers then run SDL_Quit, which on SDL 2, beneath sdl12-compat, waits for the dead server
