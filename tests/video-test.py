@@ -20,8 +20,8 @@ usage: video-test.py CAPTURE CONVERT_WAV
 
 import functools
 import http.server
-import importlib.util
 import os
+import runpy
 import shutil
 import signal
 import subprocess
@@ -29,6 +29,7 @@ import sys
 import tempfile
 import threading
 import time
+import types
 
 capture, convert_wav = sys.argv[1:3]
 here = os.path.dirname(os.path.abspath(__file__))
@@ -128,10 +129,8 @@ def check_shared(folder):
 
 def check_in_chromium(mp4):
     """The .mp4 in a <video> of a page served on 127.0.0.1, in headless Chromium."""
-    spec = importlib.util.spec_from_file_location("page_test",
-                                                  os.path.join(here, "web-page-test.py"))
-    page_test = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(page_test)
+    # The page test's way of starting the browser and its driver, from its file.
+    page_test = types.SimpleNamespace(**runpy.run_path(os.path.join(here, "web-page-test.py")))
     folder = os.path.dirname(mp4)
     with open(os.path.join(folder, "video.html"), "w") as page:
         page.write('<!doctype html><video id="v" src="shared.mp4" muted autoplay></video>'

@@ -34,10 +34,11 @@
 #include <thread>
 #include <vector>
 
+#include "arguments.h"
 #include "divider.h"
-#include "process.h"
 #include "platform.h"
 #include "probe.h"
+#include "process.h"
 #include "program.h"
 #include "surfaces.h"
 
@@ -60,14 +61,6 @@ int usage() {
                  "  K       busy processes on each usable core while it measures\n",
                  usable_cores());
     return 2;
-}
-
-bool parse_int(const char* text, int low, int high, int* value) {
-    char* end = nullptr;
-    long parsed = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || parsed < low || parsed > high) return false;
-    *value = static_cast<int>(parsed);
-    return true;
 }
 
 // One way of drawing frames, with its own run of the demo from the start: draw() advances it and
@@ -184,13 +177,13 @@ bool parse_arguments(int argc, char** argv, ASKED* asked) {
         if (i + 1 >= argc) return false;
         const char* value = argv[i + 1];
         if (std::strcmp(argv[i], "--frames") == 0) {
-            if (!parse_int(value, 1, 100000, &asked->frames)) return false;
+            if (!parse_whole_number(value, 1, 100000, &asked->frames)) return false;
         } else if (std::strcmp(argv[i], "--threads") == 0) {
-            if (!parse_int(value, 1, 256, &asked->threads)) return false;
+            if (!parse_whole_number(value, 1, 256, &asked->threads)) return false;
         } else if (std::strcmp(argv[i], "--paced") == 0) {
-            if (!parse_int(value, 1, 1000, &asked->paced_hz)) return false;
+            if (!parse_whole_number(value, 1, 1000, &asked->paced_hz)) return false;
         } else if (std::strcmp(argv[i], "--busy") == 0) {
-            if (!parse_int(value, 1, 16, &asked->busy)) return false;
+            if (!parse_whole_number(value, 1, 16, &asked->busy)) return false;
         } else {
             return false;
         }
@@ -214,8 +207,8 @@ struct BENCH {
     std::vector<PATH> paths;
 };
 
-void add_path(BENCH* bench, std::string name, std::function<double()> draw,
-              FAST_RENDERER* renderer, double floor_ms) {
+void add_path(BENCH* bench, std::string name, std::function<double()> draw, FAST_RENDERER* renderer,
+              double floor_ms) {
     PATH path;
     path.name = std::move(name);
     path.draw = std::move(draw);
@@ -286,8 +279,8 @@ bool add_loop_paths(BENCH* bench) {
         program->renderer = new_renderer(bench, create_fast_renderer(1));
         if (!program->renderer) return false;
         add_path(
-            bench, "demo's loop, 1 pinned",
-            [=] { return time_ms([&] { run_frame(program); }); }, program->renderer, floor_ms);
+            bench, "demo's loop, 1 pinned", [=] { return time_ms([&] { run_frame(program); }); },
+            program->renderer, floor_ms);
         bench->paths.back().pinned = true;
     }
     return true;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "arguments.h"
 #include "bmp_file.h"
 #include "frames.h"
 #include "kernels.h"
@@ -85,15 +86,6 @@ bool parse_frames(const char* text, OPTIONS* options) {
     return true;
 }
 
-// A whole number from `low` to `high`, and nothing else.
-bool parse_count(const char* text, int low, int high, int* value) {
-    char* end = nullptr;
-    const long parsed = std::strtol(text, &end, 10);
-    if (end == text || *end || parsed < low || parsed > high) return false;
-    *value = int(parsed);
-    return true;
-}
-
 // The video's options, where `option` is one, with its value if it takes one; false where it is
 // none of them. `wrong` says what is wrong with one.
 bool parse_video_option(const std::string& option, int argc, char** argv, int* i, OPTIONS* options,
@@ -117,16 +109,16 @@ bool parse_video_option(const std::string& option, int argc, char** argv, int* i
     } else if (option == "--sound") {
         asked->sound = text;
     } else if (option == "--frames") {
-        if (!parse_count(text, 1, kLastFrame, &asked->frames))
+        if (!parse_whole_number(text, 1, kLastFrame, &asked->frames))
             *wrong = "--frames " + std::string(text) + ": a number of frames from 1 to " +
                      std::to_string(kLastFrame);
     } else if (option == "--seconds") {
         int seconds = 0;
-        if (!parse_count(text, 1, kLastFrame / 60, &seconds))
+        if (!parse_whole_number(text, 1, kLastFrame / 60, &seconds))
             *wrong = "--seconds " + std::string(text) + ": a whole number of seconds from 1 to " +
                      std::to_string(kLastFrame / 60);
         asked->frames = 60 * seconds;
-    } else if (!parse_count(text, 1, 8, &asked->scale)) {
+    } else if (!parse_whole_number(text, 1, 8, &asked->scale)) {
         *wrong = "--scale " + std::string(text) + ": a scale is a whole number from 1 to 8";
     }
     return true;

@@ -259,19 +259,11 @@ void widen_into_yuv420p(const std::vector<std::uint32_t>& frame, int scale, AVFr
     }
 }
 
-// A frame of the demo as the encoder takes it: each pixel an N x N block; for FFV1 its bytes blue,
-// green, red and 0, whatever order the processor keeps a word's bytes in.
-bool encode_picture(WRITER* w, const std::vector<std::uint32_t>& frame, std::int64_t pts) {
-    if (av_frame_make_writable(w->picture) < 0) return w->failed("a frame", AVERROR(ENOMEM));
-    w->picture->pts = pts;
-    if (w->format->pixels == AV_PIX_FMT_YUV420P) {
-        widen_into_yuv420p(frame, w->scale, w->picture);
-        return encode(w, &w->video, w->picture);
-    }
-    AVFrame* target = w->picture;
-    const int scale = w->scale;
+// The frame in bgr0, each pixel an N x N block, its bytes blue, green, red and 0, whatever order
+// the processor keeps a word's bytes in.
+void widen_into_bgr0(const std::vector<std::uint32_t>& frame, int scale, AVFrame* picture) {
     for (int y = 0; y < kScreenHeight; ++y) {
-        std::uint8_t* row = target->data[0] + std::int64_t(y * scale) * target->linesize[0];
+        std::uint8_t* row = picture->data[0] + std::int64_t(y * scale) * picture->linesize[0];
         for (int x = 0; x < kScreenWidth; ++x) {
             const std::uint32_t pixel = frame[y * kScreenWidth + x];
             for (int k = 0; k < scale; ++k) {
@@ -281,8 +273,18 @@ bool encode_picture(WRITER* w, const std::vector<std::uint32_t>& frame, std::int
             }
         }
         for (int k = 1; k < scale; ++k)
-            std::memcpy(row + k * target->linesize[0], row, 4 * kScreenWidth * scale);
+            std::memcpy(row + k * picture->linesize[0], row, 4 * kScreenWidth * scale);
     }
+}
+
+// A frame of the demo as the encoder takes it.
+bool encode_picture(WRITER* w, const std::vector<std::uint32_t>& frame, std::int64_t pts) {
+    if (av_frame_make_writable(w->picture) < 0) return w->failed("a frame", AVERROR(ENOMEM));
+    w->picture->pts = pts;
+    if (w->format->pixels == AV_PIX_FMT_YUV420P)
+        widen_into_yuv420p(frame, w->scale, w->picture);
+    else
+        widen_into_bgr0(frame, w->scale, w->picture);
     return encode(w, &w->video, w->picture);
 }
 

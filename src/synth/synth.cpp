@@ -29,8 +29,33 @@ std::int32_t triangle(std::uint32_t phase) {
     return folded - 16384;
 }
 
+// An instrument as the voices play it: what its settings come to in samples and phase steps,
+// worked out once rather than at every sample.
+struct PLAYED {
+    const INSTRUMENT* instrument;
+    ENVELOPE shape;
+    std::uint32_t high_until;           // a pulse is high while its phase is below this
+    std::int32_t high_level, low_level; // a pulse's levels, whose mean is 0
+    std::int32_t drop_samples, vibrato_from;
+    std::uint32_t vibrato_step;
+};
+
+PLAYED played_as(const INSTRUMENT& instrument) {
+    PLAYED played;
+    played.instrument = &instrument;
+    played.shape = envelope_of(instrument);
+    played.high_until = std::uint32_t((std::uint64_t(instrument.duty) << 32) / 100);
+    played.high_level = 2 * kSwing * (100 - instrument.duty) / 100;
+    played.low_level = -2 * kSwing * instrument.duty / 100;
+    played.drop_samples = samples_of(instrument.drop_ms);
+    played.vibrato_from = samples_of(instrument.vibrato_delay_ms);
+    played.vibrato_step =
+        std::uint32_t((std::uint64_t(instrument.vibrato_tenths_hz) << 32) / (10 * kTuneRate));
+    return played;
+}
+
 struct VOICE {
-    const INSTRUMENT* instrument = nullptr;
+    const PLAYED* played = nullptr;
     ENVELOPE envelope;
     int note = 0, volume = 64, arpeggio[2] = {0, 0};
     std::int32_t since_on = 0; // samples
@@ -39,10 +64,10 @@ struct VOICE {
     std::int32_t filtered = 0;
 };
 
-void start_note(VOICE* voice, const CELL& cell, const SCORE& score) {
-    if (cell.instrument != kKeep) voice->instrument = &score.instruments[cell.instrument];
+void start_note(VOICE* voice, const CELL& cell, const std::vector<PLAYED>& instruments) {
+    if (cell.instrument != kKeep) voice->played = &instruments[cell.instrument];
     if (cell.volume != kKeep) voice->volume = cell.volume;
-    if (!voice->instrument) return;
+    if (!voice->played) return;
     // A voice that is silent starts its wave afresh; one that sounds goes on from where it is,
     // without a jump.
     if (voice->envelope.stage == ENVELOPE::IDLE) {
@@ -55,20 +80,19 @@ void start_note(VOICE* voice, const CELL& cell, const SCORE& score) {
     voice->since_on = 0;
     voice->vibrato_phase = 0;
     voice->noise = kNoiseSeed;
-    const ENVELOPE shape = envelope_of(*voice->instrument);
     const ENVELOPE::STAGE stage = voice->envelope.stage;
     const std::int32_t level = voice->envelope.level;
-    voice->envelope = shape;
+    voice->envelope = voice->played->shape;
     voice->envelope.stage = stage;
     voice->envelope.level = level;
     press(&voice->envelope);
 }
 
-void play_row(VOICE* voice, const CELL& cell, const SCORE& score) {
+void play_row(VOICE* voice, const CELL& cell, const std::vector<PLAYED>& instruments) {
     if (cell.note == kNoteOff) {
         lift(&voice->envelope);
     } else if (cell.note >= 0) {
-        start_note(voice, cell, score);
+        start_note(voice, cell, instruments);
     } else if (cell.volume != kKeep) {
         voice->volume = cell.volume;
     }
@@ -76,14 +100,15 @@ void play_row(VOICE* voice, const CELL& cell, const SCORE& score) {
 
 // This sample's phase step: the note, or the arpeggio's note in turn, its drop and its vibrato.
 std::uint32_t step_now(const VOICE& voice) {
-    const INSTRUMENT& instrument = *voice.instrument;
+    const PLAYED& played = *voice.played;
+    const INSTRUMENT& instrument = *played.instrument;
     int note = voice.note;
     if (voice.arpeggio[0] || voice.arpeggio[1]) {
         const int turn = voice.since_on / kArpeggioSamples % 3;
         if (turn) note += voice.arpeggio[turn - 1];
     }
     std::int64_t step = phase_step(note);
-    const std::int32_t drop_samples = samples_of(instrument.drop_ms);
+    const std::int32_t drop_samples = played.drop_samples;
     if (instrument.drop && voice.since_on < drop_samples) {
         // From the higher pitch down to the note, fast at first: the square of the time left.
         const std::int64_t high = phase_step(note + instrument.drop);
@@ -91,7 +116,7 @@ std::uint32_t step_now(const VOICE& voice) {
             (std::int64_t(drop_samples - voice.since_on) << 15) / drop_samples;
         step += (high - step) * (left * left >> 15) >> 15;
     }
-    if (instrument.vibrato_cents && voice.since_on >= samples_of(instrument.vibrato_delay_ms)) {
+    if (instrument.vibrato_cents && voice.since_on >= played.vibrato_from) {
         // A cent is very nearly 2^24 / 1731 of the frequency in a step's change, for depths of a
         // few tens of cents.
         const std::int64_t depth = step * instrument.vibrato_cents / 1731;
@@ -102,16 +127,14 @@ std::uint32_t step_now(const VOICE& voice) {
 
 // The voice's next sample, before its envelope and volume, from -kSwing to kSwing.
 std::int32_t wave_now(VOICE* voice, std::uint32_t step) {
-    const INSTRUMENT& instrument = *voice->instrument;
+    const PLAYED& played = *voice->played;
+    const INSTRUMENT& instrument = *played.instrument;
     std::int32_t value = 0;
     switch (instrument.wave) {
     case WAVE::PULSE: {
         // High for duty per cent of the period, at levels whose mean is 0, so no pulse carries a
         // constant offset.
-        const std::uint32_t high_until =
-            std::uint32_t((std::uint64_t(instrument.duty) << 32) / 100);
-        value = voice->phase < high_until ? 2 * kSwing * (100 - instrument.duty) / 100
-                                          : -2 * kSwing * instrument.duty / 100;
+        value = voice->phase < played.high_until ? played.high_level : played.low_level;
         voice->phase += step;
         break;
     }
@@ -232,6 +255,9 @@ std::int16_t saturate(std::int64_t sample) {
 
 std::vector<std::int16_t> render_tune(const SCORE& score, int passes) {
     const int row_samples = samples_per_row(score), rows = tune_rows(score);
+    std::vector<PLAYED> instruments;
+    for (const INSTRUMENT& instrument : score.instruments)
+        instruments.push_back(played_as(instrument));
     std::vector<VOICE> voices(score.voices.size());
     ECHO echo;
     HIGH_PASS high_pass[2];
@@ -246,17 +272,16 @@ std::vector<std::int16_t> render_tune(const SCORE& score, int passes) {
             for (size_t v = 0; v < voices.size(); ++v) {
                 if (bar.patterns[v] < 0) continue;
                 play_row(&voices[v], score.patterns[bar.patterns[v]].rows[row % score.rows_per_bar],
-                         score);
+                         instruments);
             }
             for (int n = 0; n < row_samples; ++n) {
                 std::int64_t left = 0, right = 0, send = 0;
                 for (VOICE& voice : voices) {
-                    if (!voice.instrument) continue;
-                    const INSTRUMENT& instrument = *voice.instrument;
+                    if (!voice.played) continue;
+                    const INSTRUMENT& instrument = *voice.played->instrument;
                     const std::int32_t level = next_level(&voice.envelope);
                     const std::int32_t wave = wave_now(&voice, step_now(voice));
-                    voice.vibrato_phase += std::uint32_t(
-                        (std::uint64_t(instrument.vibrato_tenths_hz) << 32) / (10 * kTuneRate));
+                    voice.vibrato_phase += voice.played->vibrato_step;
                     ++voice.since_on;
                     if (!level) continue;
                     const std::int64_t sample = std::int64_t(wave) * level >> 16;
