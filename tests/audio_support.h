@@ -25,10 +25,6 @@ inline void empty_slot() {
 // cannot start.
 bool open_disk_device(int delay_ms);
 
-// Whether this process runs on sdl12-compat, the SDL 1.2 built on SDL 2, which reports a version
-// of 1.2.50 or later, rather than on the classic 1.2.15.
-inline bool running_on_sdl12_compat() { return SDL_Linked_Version()->patch >= 50; }
-
 // What the callback has handed SDL to mix: the bytes of every call of SDL_MixAudio since the last
 // forget_mixed(), in order, and each call's length. Recorded by a wrapper of SDL_MixAudio that a
 // test program links in (mixed_bytes.cpp), so it does not depend on what an audio driver makes

@@ -205,26 +205,35 @@ TEST_F(AUDIO, EmptySoundLeavesTheSlotFree) {
     EXPECT_EQ(0u, sounds.dpos.load());
 }
 
-TEST_F(AUDIO, MissingFileSaysSoAndChangesNothing) {
+TEST_F(AUDIO, AFileThatCannotBeOpenedSaysWhyAndChangesNothing) {
     std::string sound = wav_path("sound.wav", pcm_wav(16, 2, 22050, noise(400, 4)));
     play(sound);
     sounds.dpos = sounds.dlen; // played out
     Uint8* kept = sounds.data;
-    std::string missing = dir_.file("missing.wav");
-    testing::internal::CaptureStderr();
-    play(missing);
-    std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ("Couldn't load " + missing + ": " + SDL_GetError() + "\n", said);
-    EXPECT_EQ(kept, sounds.data);
-    EXPECT_EQ(400u, sounds.dlen);
-    EXPECT_EQ(400u, sounds.dpos.load());
+    const struct {
+        std::string path;
+        const char* why; // the system's reason, after SDL's
+    } cases[] = {
+        {dir_.file("missing.wav"), "No such file or directory"},
+        {sound + "/inside.wav", "Not a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        testing::internal::CaptureStderr();
+        play(c.path);
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ("Couldn't load " + c.path + ": " + SDL_GetError() + ": " + c.why + "\n", said);
+        EXPECT_EQ(kept, sounds.data);
+        EXPECT_EQ(400u, sounds.dlen);
+        EXPECT_EQ(400u, sounds.dpos.load());
+    }
 }
 
 namespace {
 
-// What becomes of a file: refused by the check with its reason, or passed on to SDL, which loads
-// it or refuses it itself. kLoadsOnClassic: the classic 1.2.15 loads it, while sdl12-compat may
-// refuse it.
+// What becomes of a file: on the classic 1.2.15, refused by the check with its reason, or passed
+// on to SDL, which loads it or refuses it itself; sdl12-compat is given every file, and decides
+// itself. kLoadsOnClassic: the classic library loads it, while sdl12-compat may refuse it.
 enum OUTCOME { kRefused, kLoads, kLoadsOnClassic, kSdlDecides };
 
 struct LOAD_CASE {
@@ -286,6 +295,8 @@ std::vector<LOAD_CASE> load_cases() {
         {"16-bit stereo at 22579200 Hz", pcm_wav(16, 2, 22579200, samples), kRefused,
          beyond_converter},
         {"chunk past the end", past_end, kSdlDecides, nullptr},
+        // Which the classic loader cannot read, and sdl12-compat's loads as a sound of no bytes.
+        {"an empty data chunk", pcm_wav(16, 2, 22050, {}), kSdlDecides, nullptr},
         // The data chunk's header ends after 44 bytes.
         {"cut inside a header", Bytes(past_end.begin(), past_end.begin() + 42), kRefused,
          "truncated WAVE file"},
@@ -306,8 +317,9 @@ std::vector<LOAD_CASE> load_cases() {
 } // namespace
 
 TEST_F(AUDIO, FilesThatWouldHurtSdlAreRefusedAndTheRestLoads) {
-    const bool compat = running_on_sdl12_compat();
-    for (const LOAD_CASE& c : load_cases()) {
+    const bool compat = on_sdl12_compat();
+    for (LOAD_CASE c : load_cases()) {
+        if (compat && c.outcome == kRefused) c.outcome = kSdlDecides;
         for (ROAD road : {kFile, kFifo, kPipe}) {
             SCOPED_TRACE(testing::Message() << c.what << " through a " << road_name(road));
             sounds.dpos = sounds.dlen;
@@ -341,6 +353,44 @@ TEST_F(AUDIO, FilesThatWouldHurtSdlAreRefusedAndTheRestLoads) {
     }
 }
 
+TEST_F(AUDIO, EachLibraryLoadsTheFormatsItKnowsAndGivesItsOwnReasonForTheRest) {
+    // The classic loader refuses these at their format chunk. sdl12-compat's is SDL 2's, which
+    // knows them all, but SDL 1.2 has no format for the 32-bit samples it makes of some.
+    const struct {
+        const char* what;
+        const char* sox; // sox's options for the file
+        const char* classic_reason;
+        const char* compat_reason; // null: it loads
+    } cases[] = {
+        {"mu-law", "-r 8000 -c 1 -e mu-law", "Unknown WAVE data format: 0x0007", nullptr},
+        {"A-law", "-r 8000 -c 1 -e a-law", "Unknown WAVE data format: 0x0006", nullptr},
+        {"24-bit", "-r 44100 -c 2 -b 24", "Unknown WAVE data format: 0xfffe",
+         "Unsupported 32-bit PCM data format"},
+        {"32-bit-float", "-r 44100 -c 1 -e floating-point -b 32",
+         "Unknown WAVE data format: 0x0003", "Unsupported 32-bit PCM data format"},
+    };
+    const bool compat = on_sdl12_compat();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir_.file(std::string(c.what) + ".wav");
+        const std::string make =
+            std::string("sox -q -n ") + c.sox + " " + path + " synth 0.2 sine 440";
+        ASSERT_EQ(0, std::system(make.c_str())) << make;
+        empty_slot();
+        testing::internal::CaptureStderr();
+        play(path);
+        const std::string said = testing::internal::GetCapturedStderr();
+        const char* reason = compat ? c.compat_reason : c.classic_reason;
+        if (reason) {
+            EXPECT_EQ("Couldn't load " + path + ": " + reason + "\n", said);
+            EXPECT_EQ(nullptr, sounds.data);
+        } else {
+            EXPECT_EQ("", said);
+            EXPECT_EQ(17640u, sounds.dlen); // 0.2 s at 22,050 Hz, 4 bytes a frame
+        }
+    }
+}
+
 namespace {
 
 // A sparse file of `size` bytes that starts with `head`.
@@ -358,9 +408,12 @@ TEST_F(AUDIO, FilesAreReadOnlyAsFarAsTheLoaderReads) {
     // Each would take seconds to minutes, and gigabytes, to read whole.
     Bytes claims_too_much = pcm_wav(16, 2, 22050, noise(64, 1));
     set_u32(&claims_too_much, 40, 0x90000000); // the data chunk's length
+    Bytes small_claims_too_much = claims_too_much;
+    set_u32(&small_claims_too_much, 40, 0x7FFFFFF0);
     const Bytes small = pcm_wav(16, 2, 22050, noise(64, 1));
     std::string too_large = dir_.file("too-large.wav"), small_head = dir_.file("small-head.wav"),
-                not_wav = dir_.file("zeros.wav");
+                not_wav = dir_.file("zeros.wav"), small_claim = dir_.file("small-claim.wav");
+    ASSERT_TRUE(write_file(small_claim, small_claims_too_much));
     ASSERT_TRUE(sparse_file(too_large, claims_too_much, 2200000000));
     ASSERT_TRUE(sparse_file(small_head, small, 2200000000));
     ASSERT_TRUE(sparse_file(not_wav, {}, 100000000));
@@ -371,7 +424,10 @@ TEST_F(AUDIO, FilesAreReadOnlyAsFarAsTheLoaderReads) {
         const char* reason; // where refused, if the check refuses it
     };
     const CASE cases[] = {
-        {"a data chunk beyond what SDL can count", too_large, false, "file too large"},
+        {"a data chunk beyond what SDL can count", too_large, false,
+         "truncated WAVE file: its chunks claim 2415919148 bytes, and it holds 2200000000"},
+        {"a data chunk of 0x7FFFFFF0 bytes in a file of 108", small_claim, false,
+         "truncated WAVE file: its chunks claim 2147483676 bytes, and it holds 108"},
         {"2.2 GB after a small sound", small_head, true, nullptr},
         {"100 MB of zeros", not_wav, false, nullptr},
         {"an endless stream of zeros", "/dev/zero", false, nullptr},

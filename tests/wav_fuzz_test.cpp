@@ -146,7 +146,8 @@ TEST(WavCheck, ReadsNoByteBeyondTheFile) {
             std::unique_ptr<Uint8[]> exact(new Uint8[cut.size()]);
             std::copy(cut.begin(), cut.end(), exact.get());
             wav_problem(exact.get(), cut.size());
-            wav_length_read(exact.get(), cut.size());
+            wav_length_read(exact.get(), cut.size(), kClassicLoader);
+            wav_length_read(exact.get(), cut.size(), kSdl2Loader);
             ++files;
         }
     }

@@ -1,11 +1,14 @@
 #include "audio.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "wav_check.h"
@@ -13,6 +16,60 @@
 namespace raydemo {
 
 namespace {
+
+// The text of an error SDL gave, with the system's reason where it has one that SDL's leaves out.
+std::string sdl_error_with(int system_error) {
+    std::string text = SDL_GetError();
+    if (system_error) text += std::string(": ") + std::strerror(system_error);
+    return text;
+}
+
+// Why a file whose chunks claim `wanted` bytes cannot be loaded: a file too short for them is cut
+// off, and one long enough, or a stream, holds more than SDL 1.2 counts in an int. SDL 1.2's own
+// streams cannot tell the size of a file beyond 2 GB.
+std::string claimed_too_much(const char* path, std::size_t wanted) {
+    std::error_code failed;
+    const std::uintmax_t size = std::filesystem::is_regular_file(path, failed)
+                                    ? std::filesystem::file_size(path, failed)
+                                    : std::uintmax_t(-1);
+    const std::string claimed = "its chunks claim " + std::to_string(wanted) + " bytes";
+    if (!failed && size < wanted)
+        return "truncated WAVE file: " + claimed + ", and it holds " + std::to_string(size);
+    return claimed + ", more than SDL 1.2 can load (" + std::to_string(INT_MAX) + ")";
+}
+
+// Reads the file at `path`, as SDL opens it, into `file`, as far as the loader would read it
+// (wav_length_read): a file that is no WAV ends after its header, and a stream without an end
+// after the data chunk. Returns why it cannot, or an empty text. More than INT_MAX bytes are
+// refused before they are read: SDL 1.2's streams and its converter count bytes in an int.
+std::string read_what_the_loader_reads(const char* path, std::vector<Uint8>* file) {
+    errno = 0;
+    SDL_RWops* stream = SDL_RWFromFile(path, "rb");
+    if (!stream) return sdl_error_with(errno);
+    const WAV_LOADER loader = on_sdl12_compat() ? kSdl2Loader : kClassicLoader;
+    // SDL reports a failed read only through its error text.
+    SDL_ClearError();
+    std::string problem;
+    Uint8 block[1 << 16];
+    for (std::size_t wanted = wav_length_read(file->data(), 0, loader); file->size() < wanted;
+         wanted = wav_length_read(file->data(), file->size(), loader)) {
+        if (wanted > INT_MAX) {
+            problem = claimed_too_much(path, wanted);
+            break;
+        }
+        const std::size_t ask = std::min(sizeof block, wanted - file->size());
+        errno = 0;
+        const int got = SDL_RWread(stream, block, 1, static_cast<int>(ask));
+        if (got <= 0) {
+            // The end of the file, or a failure that SDL's error tells.
+            if (*SDL_GetError()) problem = sdl_error_with(errno);
+            break;
+        }
+        file->insert(file->end(), block, block + got);
+    }
+    SDL_RWclose(stream);
+    return problem;
+}
 
 // Converts a loaded WAV into a new buffer in the device format. On failure returns false with
 // nothing allocated and `why` saying what went wrong.
@@ -37,7 +94,8 @@ bool convert_to_device_format(const SDL_AudioSpec& wav_format, const Uint8* wav,
         *why = "out of memory";
         return false;
     }
-    std::memcpy(cvt->buf, wav, wav_length);
+    // An empty sound may come with no buffer at all.
+    if (wav_length) std::memcpy(cvt->buf, wav, wav_length);
     cvt->len = static_cast<int>(wav_length);
     if (SDL_ConvertAudio(cvt) < 0) {
         *why = SDL_GetError();
@@ -47,43 +105,19 @@ bool convert_to_device_format(const SDL_AudioSpec& wav_format, const Uint8* wav,
     return true;
 }
 
-// Reads the file at `path`, as SDL opens it, into `file`, as far as the loader would read it
-// (wav_length_read): a file that is no WAV ends after its header, and a stream without an end
-// after the data chunk. Returns why it cannot, or null. More than INT_MAX bytes are refused
-// before they are read: SDL 1.2's streams and its converter count bytes in an int.
-const char* read_what_the_loader_reads(const char* path, std::vector<Uint8>* file) {
-    SDL_RWops* stream = SDL_RWFromFile(path, "rb");
-    if (!stream) return SDL_GetError();
-    // SDL reports a failed read only through its error text.
-    SDL_ClearError();
-    const char* problem = nullptr;
-    Uint8 block[1 << 16];
-    for (std::size_t wanted = wav_length_read(file->data(), 0); file->size() < wanted;
-         wanted = wav_length_read(file->data(), file->size())) {
-        if (wanted > INT_MAX) {
-            problem = "file too large";
-            break;
-        }
-        const std::size_t ask = std::min(sizeof block, wanted - file->size());
-        const int got = SDL_RWread(stream, block, 1, static_cast<int>(ask));
-        if (got <= 0) break; // the end of the file, or a failure that SDL's error tells
-        file->insert(file->end(), block, block + got);
-    }
-    if (!problem && *SDL_GetError()) problem = SDL_GetError();
-    SDL_RWclose(stream);
-    return problem;
-}
+} // namespace
 
-// Loads the WAV file at `path`, converted to the device format, into `cvt`; where it cannot, says
-// why in one line on standard error and returns false, with nothing allocated.
-bool load_converted(const char* path, SDL_AudioCVT* cvt) {
+bool load_sound(const char* path, LOADED_SOUND* sound) {
     // The file is read once and both checked and loaded from memory: so a pipe loads like a file,
-    // and the bytes checked are the bytes loaded.
+    // and the bytes checked are the bytes loaded. sdl12-compat's loader and converter are SDL 2's,
+    // which take what would hurt the classic one, and give their own reasons for what they refuse.
     std::vector<Uint8> file;
-    const char* problem = read_what_the_loader_reads(path, &file);
-    if (!problem) problem = wav_problem(file.data(), file.size());
-    if (problem) {
-        std::fprintf(stderr, "Couldn't load %s: %s\n", path, problem);
+    std::string problem = read_what_the_loader_reads(path, &file);
+    if (problem.empty() && !on_sdl12_compat()) {
+        if (const char* hurts = wav_problem(file.data(), file.size())) problem = hurts;
+    }
+    if (!problem.empty()) {
+        std::fprintf(stderr, "Couldn't load %s: %s\n", path, problem.c_str());
         return false;
     }
     SDL_AudioSpec wav_format;
@@ -96,20 +130,27 @@ bool load_converted(const char* path, SDL_AudioCVT* cvt) {
     }
     file = std::vector<Uint8>();
     const char* why = nullptr;
-    bool converted = convert_to_device_format(wav_format, wav, wav_length, cvt, &why);
+    SDL_AudioCVT cvt;
+    bool converted = convert_to_device_format(wav_format, wav, wav_length, &cvt, &why);
     SDL_FreeWAV(wav);
-    if (!converted) std::fprintf(stderr, "Couldn't convert %s: %s\n", path, why);
-    return converted;
+    if (!converted) {
+        std::fprintf(stderr, "Couldn't convert %s: %s\n", path, why);
+        return false;
+    }
+    *sound = {cvt.buf, static_cast<Uint32>(cvt.len_cvt)};
+    return true;
 }
+
+namespace {
 
 // Puts the converted sound into the slot, to play from its first byte with the next callback,
 // and returns the buffer that the slot held.
-Uint8* take_into_the_slot(const SDL_AudioCVT& cvt) {
+Uint8* take_into_the_slot(LOADED_SOUND sound) {
     SDL_LockAudio();
     Uint8* before = sounds.data;
     sounds.dpos = 0;
-    sounds.data = cvt.buf;
-    sounds.dlen = static_cast<Uint32>(cvt.len_cvt);
+    sounds.data = sound.data;
+    sounds.dlen = sound.length;
     SDL_UnlockAudio();
     return before;
 }
@@ -118,19 +159,23 @@ Uint8* take_into_the_slot(const SDL_AudioCVT& cvt) {
 
 void PlaySoundA(char* path) {
     if (sounds.dpos != sounds.dlen) return; // still playing: the request is dropped
-    SDL_AudioCVT cvt;
-    if (!load_converted(path, &cvt)) return;
+    LOADED_SOUND sound;
+    if (!load_sound(path, &sound)) return;
     // The slot is free, and the callback never touches a free slot's bytes, so the old buffer
     // can go before the lock is taken.
     std::free(sounds.data);
-    take_into_the_slot(cvt);
+    take_into_the_slot(sound);
+}
+
+void take_sound(LOADED_SOUND sound) {
+    // Once the slot holds the new sound, the callback never reads the old one again.
+    std::free(take_into_the_slot(sound));
 }
 
 bool replace_sound(const char* path) {
-    SDL_AudioCVT cvt;
-    if (!load_converted(path, &cvt)) return false;
-    // Once the slot holds the new sound, the callback never reads the old one again.
-    std::free(take_into_the_slot(cvt));
+    LOADED_SOUND sound;
+    if (!load_sound(path, &sound)) return false;
+    take_sound(sound);
     return true;
 }
 

@@ -215,9 +215,27 @@ bool is_riff_wave(const Uint8* file, std::size_t size, std::size_t* at) {
 
 } // namespace
 
-std::size_t wav_length_read(const Uint8* file, std::size_t size) {
+namespace {
+
+// SDL 2's loader wants "RIFF", a length and "WAVE", then takes any chunks before the first data
+// chunk, each padded to an even length, whatever the format chunk among them holds.
+std::size_t sdl2_length_read(const Uint8* file, std::size_t size) {
+    if (le32(file) != fourcc("RIFF") || le32(file + 8) != fourcc("WAVE")) return 12;
+    for (std::size_t at = 12;;) {
+        if (at > size || size - at < 8) return at + 8; // a pad byte may lie beyond the end
+        const Uint32 magic = le32(file + at), length = le32(file + at + 4);
+        const std::size_t end = at + 8 + std::size_t(length);
+        if (magic == fourcc("data") || end > size) return end;
+        at = end + (length & 1);
+    }
+}
+
+} // namespace
+
+std::size_t wav_length_read(const Uint8* file, std::size_t size, WAV_LOADER loader) {
     std::size_t at;
     if (size < 12) return 12;
+    if (loader == kSdl2Loader) return sdl2_length_read(file, size);
     if (!is_riff_wave(file, size, &at)) return at; // refused after its header
     bool format_read = false;
     for (;;) {

@@ -13,9 +13,13 @@ namespace raydemo {
 // it, or null: also for files that SDL refuses safely by itself, which it is left to do.
 const char* wav_problem(const Uint8* file, std::size_t size);
 
+// The WAV loaders there are: the classic SDL 1.2's, and SDL 2's beneath sdl12-compat, which takes
+// many more formats and skips a RIFF chunk's pad byte.
+enum WAV_LOADER { kClassicLoader, kSdl2Loader };
+
 // How much of a file the loader reads, given its first `size` bytes: where it would stop, which
 // may lie beyond them, and then it would read on. It stops after a header that is not RIFF WAVE,
 // at a chunk it refuses, and at the end of the data chunk; a file is needed no further.
-std::size_t wav_length_read(const Uint8* file, std::size_t size);
+std::size_t wav_length_read(const Uint8* file, std::size_t size, WAV_LOADER loader);
 
 } // namespace raydemo
