@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -205,6 +206,49 @@ TEST(Capture, OutputThatIsLostIsAFailure) {
     EXPECT_EQ("capture: cannot write frames into " + dir.file("absent") +
                   ": No such file or directory\n",
               unwritable.errors);
+}
+
+TEST(Capture, AFrameFileIsWrittenWholeOrNotAtAll) {
+    TEMP_DIR dir;
+    const struct {
+        const char* what;
+        std::string command; // writes frame 1 into DIR
+        bool written;
+        const char* line; // what standard error must end with, where it is not written
+    } cases[] = {
+        {"a BMP file with standard output closed, which it needs not", "CAPTURE --bmp DIR 1 >&-",
+         true, ""},
+        {"a PNG file with standard output closed", "CAPTURE --png DIR 1 >&-", true, ""},
+        {"a BMP file where a folder has its name", "mkdir DIR/frame-1.bmp; CAPTURE --bmp DIR 1",
+         false, "cannot write DIR/frame-1.bmp: Is a directory\n"},
+        {"a PNG file where a folder has its name", "mkdir DIR/frame-1.png; CAPTURE --png DIR 1",
+         false, "cannot write DIR/frame-1.png: Is a directory\n"},
+        // A disk that fills up after 100 kB.
+        {"a BMP file on a disk that fills up", "trap '' XFSZ; ulimit -f 100; CAPTURE --bmp DIR 1",
+         false, "cannot write DIR/frame-1.bmp: File too large\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = dir.file(std::to_string(&c - cases));
+        ASSERT_EQ(0, mkdir(folder.c_str(), 0700));
+        std::string command = c.command, line = c.line;
+        for (std::string* text : {&command, &line})
+            for (size_t at; (at = text->find("DIR")) != std::string::npos;)
+                text->replace(at, 3, folder);
+        const RUN result = run(command);
+        const bool bmp = command.find("--bmp") != std::string::npos;
+        const std::string frame = file_text(folder + (bmp ? "/frame-1.bmp" : "/frame-1.png"));
+        if (c.written) {
+            EXPECT_EQ(0, result.status) << result.errors;
+            EXPECT_EQ(bmp ? 230454u : 0u, bmp ? frame.size() : 0u);
+            EXPECT_EQ(0u, frame.rfind(bmp ? "BM" : "\x89PNG", 0));
+        } else {
+            EXPECT_EQ(1, result.status);
+            EXPECT_EQ("capture: " + line, result.errors);
+            EXPECT_EQ("", frame); // nothing under the frame's name, whole or cut
+        }
+        EXPECT_EQ("", file_text(folder + (bmp ? "/frame-1.bmp.part" : "/frame-1.png.part")));
+    }
 }
 
 } // namespace raydemo

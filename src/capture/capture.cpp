@@ -298,8 +298,9 @@ int main(int argc, char** argv) {
         "capture", chosen_variant(), usable_cores(), last, frame.target(), [&](int number) {
             return !options.wanted[number] || write_frame(options, number, &frame);
         });
-    // The last of standard output goes out only as it is closed, which may fail too.
-    if (written && std::fclose(stdout) != 0) {
+    // The last of standard output goes out only as it is closed, which may fail too. Files in a
+    // folder send nothing there, and need none.
+    if (written && (options.digest || options.raw) && std::fclose(stdout) != 0) {
         std::fprintf(stderr, "capture: writing standard output: %s\n", std::strerror(errno));
         return 1;
     }

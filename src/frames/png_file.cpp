@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "frames.h"
+
 namespace raydemo {
 
 const char* png_unavailable() { return nullptr; }
@@ -21,7 +23,15 @@ bool write_png_file(const std::string& path, int width, int height, const std::u
     image.width = width;
     image.height = height;
     image.format = PNG_FORMAT_RGB;
-    if (png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr)) return true;
+    // Made in memory, then written whole.
+    png_alloc_size_t size = 0;
+    if (png_image_write_get_memory_size(image, size, 0, rgb.data(), 0, nullptr)) {
+        std::vector<unsigned char> bytes(size);
+        if (png_image_write_to_memory(&image, bytes.data(), &size, 0, rgb.data(), 0, nullptr)) {
+            bytes.resize(size);
+            return write_whole_file(path, bytes, why);
+        }
+    }
     *why = image.message;
     return false;
 }
