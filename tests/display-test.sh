@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The demo when its display goes away, or was never there, on the SDL 1.2 that the environment
 # loads: the X server killed under the raw program and under raydemo ends each soon after, with
-# status 1 and a line saying that the display was lost; and raydemo on a display where no server
-# answers ends at once, with status 1 and one line naming it. Each case runs a few times: a
-# program that hangs as the server goes did so in one run of three.
+# status 1 and a line saying that the display was lost; and each on a display where no server
+# answers, a Wayland display that nothing answers, or none at all, ends at once, with status 1
+# and one line naming it. Each loss runs a few times: a program that hangs as the server goes did
+# so in one run of three.
 # usage: display-test.sh DEMO RAYDEMO
 set -u
 demo=$1 raydemo=$2
@@ -75,18 +76,44 @@ for run in 1 2 3; do
     check "run $run: raydemo ends when its X server is killed" lost_display raydemo "$raydemo"
 done
 
-# A display number that no server has, nor has had a lock or socket for.
-free=99
-while [ -e "/tmp/.X$free-lock" ] || [ -e "/tmp/.X11-unix/X$free" ]; do free=$((free + 1)); done
-no_server() {
-    env -u WAYLAND_DISPLAY DISPLAY=":$free" SDL_AUDIODRIVER=dummy timeout 60 \
-        "$raydemo" </dev/null >/dev/null 2>"$work/err"
-    local status=$?
-    [ "$status" -eq 1 ] && [ "$(wc -l <"$work/err")" -eq 1 ] &&
-        grep -q "cannot open the display :$free " "$work/err" ||
-        { echo "status $status, standard error: $(cat "$work/err")"; return 1; }
+# A display number that no server has, nor a lock file or a socket, in a file or abstract, at
+# this moment: drawn at random far above the numbers that servers take first, as another run's
+# xvfb-run -a does from 99.
+free_display() {
+    local n
+    for n in $(shuf -i 2000-30000 -n 100); do
+        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] ||
+            grep -q "/tmp/.X11-unix/X$n\$" /proc/net/unix || { echo "$n"; return 0; }
+    done
+    return 1
 }
-check "raydemo on a display with no server says so and ends with status 1" no_server
+free=$(free_display) || { echo "FAIL: no free display number"; exit 1; }
+# Where no display answers, each program says so in one line and ends with status 1: it draws
+# nothing unseen, and writes nothing into its standard output, a file here.
+nothing_answers() { # the program, the line's pattern, env's arguments...
+    local program=$1 line=$2
+    shift 2
+    env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$@" timeout 60 \
+        "$program" </dev/null >"$work/out" 2>"$work/err"
+    local status=$?
+    [ "$status" -eq 1 ] && [ "$(wc -l <"$work/err")" -eq 1 ] && [ ! -s "$work/out" ] &&
+        grep -q "$line" "$work/err" ||
+        { echo "status $status, $(stat -c %s "$work/out") bytes out, standard error: $(head -c 300 "$work/err")"; return 1; }
+}
+mkdir -p "$work/runtime"
+for program in "$demo" "$raydemo"; do
+    name=$(basename "$program")
+    while IFS='|' read -r what line settings; do
+        # shellcheck disable=SC2086 # the settings, split
+        check "$name on $what says so in one line and ends with status 1" \
+            nothing_answers "$program" "^$name: $line" $settings
+    done <<CASES
+no display|no display to show the demo on and no terminal|
+an empty DISPLAY|no display to show the demo on and no terminal|DISPLAY=
+a display with no server|.*cannot open the display :$free (.*); is its X server running?|DISPLAY=:$free
+a Wayland display that nothing answers|cannot reach the Wayland display wayland-nowhere|WAYLAND_DISPLAY=wayland-nowhere XDG_RUNTIME_DIR=$work/runtime
+CASES
+done
 
 echo "display: $failures failed"
 [ "$failures" -eq 0 ]

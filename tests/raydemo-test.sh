@@ -40,9 +40,12 @@ options() {
             ok=1
         fi
     done <<CASES
---help|0|usage: raydemo [--fullscreen] [--scale N] [--silent | FILE.wav]
+--help|0|usage: raydemo [--fullscreen] [--scale N] [--silent | [--] FILE.wav]
+-h|0|usage: raydemo [--fullscreen] [--scale N] [--silent | [--] FILE.wav]
 --version|0|raydemo $version
 --frobnicate|2|raydemo: unknown option --frobnicate
+-silent|2|raydemo: unknown option -silent
+-x song.wav|2|raydemo: unknown option -x
 --scale|2|raydemo: --scale needs a number from 1 to 8
 --scale 0|2|raydemo: --scale 0: a scale is a whole number from 1 to 8
 --scale 9|2|raydemo: --scale 9: a scale is a whole number from 1 to 8
@@ -53,18 +56,50 @@ one.wav two.wav|2|raydemo: one sound file at a time: one.wav and two.wav
 CASES
     grep -q "^Escape, or closing the window, ends it; F11 or Alt+Enter" < <("$raydemo" --help) ||
         { echo "--help says nothing of the controls"; ok=1; }
+    grep -q "^SIGINT, SIGTERM and SIGHUP end it" < <("$raydemo" --help) ||
+        { echo "--help says nothing of the signals"; ok=1; }
     return $ok
 }
 check "options: help, version, and each wrong one named" options
 
+# --- What it prints on standard output, lost: one line saying so, and status 1.
+lost_output() {
+    local ok=0
+    while IFS='|' read -r redirection want_line; do
+        bash -c "exec '$raydemo' $redirection_arguments $redirection" 2>"$work/err" </dev/null
+        local status=$?
+        if [ "$status" -ne 1 ] || [ "$(wc -l <"$work/err")" -ne 1 ] ||
+            ! grep -q "^$want_line" "$work/err"; then
+            echo "raydemo $redirection_arguments $redirection: status $status, said '$(cat "$work/err")'"
+            ok=1
+        fi
+    done
+    return $ok
+}
+help_lost() {
+    redirection_arguments=--help lost_output <<'CASES'
+>&-|raydemo: cannot write the help to standard output: Bad file descriptor
+>/dev/full|raydemo: cannot write the help to standard output: No space left on device
+CASES
+}
+version_lost() {
+    redirection_arguments=--version lost_output <<'CASES'
+>&-|raydemo: cannot write the version to standard output: Bad file descriptor
+>/dev/full|raydemo: cannot write the version to standard output: No space left on device
+CASES
+}
+check "--help that cannot be written: one line and status 1" help_lost
+check "--version that cannot be written: one line and status 1" version_lost
+
 # --- Frames on SDL's dummy drivers, through the flip shim, compared with the capture tool's.
 "$capture" --digest 1-12 | awk '{print $2, $3}' >"$work/expected"
-run_dummy() { # log, arguments...
+run_dummy() { # log, arguments...; the audio driver is SDL_AUDIODRIVER's, or dummy
     local log=$1
     shift
     rm -f "$log"
-    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy FLIP_LOG=$log FLIP_EVENTS=11:quit FLIP_LIMIT=40 \
-        LD_PRELOAD=$flip_shim timeout 120 "$raydemo" "$@" >"$work/out" 2>"$work/err" </dev/null
+    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} FLIP_LOG=$log \
+        FLIP_EVENTS=11:quit FLIP_LIMIT=40 LD_PRELOAD=$flip_shim timeout 120 "$raydemo" "$@" \
+        >"$work/out" 2>"$work/err" </dev/null
 }
 scaled() { # scale
     run_dummy "$work/flips" --scale "$1"
@@ -87,6 +122,91 @@ said_once_and_frames_go_on() { # what it must say, a pattern of grep's; raydemo'
 }
 missing_wav() { said_once_and_frames_go_on "^Couldn't load $work/absent.wav: " "$work/absent.wav"; }
 check "a WAV file that cannot be loaded is said once, and the frames go on" missing_wav
+drains_every_event() {
+    local many
+    many=$(printf 'mousemotion,%.0s' {1..60})
+    rm -f "$work/flips"
+    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy FLIP_LOG=$work/flips FLIP_LIMIT=40 \
+        FLIP_EVENTS="2:${many}keydown-a,keydown-escape" LD_PRELOAD=$flip_shim timeout 120 \
+        "$raydemo" --silent >/dev/null 2>"$work/err" </dev/null
+    local status=$? flips
+    flips=$(wc -l 2>/dev/null <"$work/flips" || echo 0)
+    [ "$status" -eq 0 ] && [ "$flips" -eq 3 ] ||
+        { echo "status $status, $flips flips, want 3: $(head -c 300 "$work/err")"; return 1; }
+}
+check "every event waiting is taken before the next frame: Escape after 60 others ends it at flip 3" \
+    drains_every_event
+odd_name() { (cd "$work" && said_once_and_frames_go_on "^Couldn't load --odd-name.wav: " -- --odd-name.wav); }
+check "after --, a name that starts with - is a file" odd_name
+fullscreen_scale() {
+    run_dummy "$work/flips" --fullscreen --scale 2
+    local status=$?
+    [ "$status" -eq 0 ] && [ "$(wc -l <"$work/err")" -eq 1 ] &&
+        grep -q "^raydemo: fullscreen shows the largest scale that fits the screen; --scale 2 is the window's" "$work/err" ||
+        { echo "status $status, standard error: $(cat "$work/err")"; return 1; }
+}
+check "--fullscreen with --scale says that fullscreen takes the largest scale" fullscreen_scale
+no_sound() { # SDL's audio driver, the folder of the disk driver's file
+    SDL_AUDIODRIVER=$1 SDL_DISKAUDIOFILE=$2/played said_once_and_frames_go_on "^raydemo: no sound: " --silent
+}
+while read -r driver folder; do
+    check "with no sound from SDL's $driver driver, into $folder, it says so once, and the frames go on" \
+        no_sound "$driver" "$folder"
+done <<CASES
+nonexistent $work
+disk $work/absent
+CASES
+
+# --- Files that come slowly, or never, while the frames go on: a FIFO that nobody writes, one
+# that stops after the header, and a WAV of 1 GB. Each signal that asks it to end ends it with
+# status 0, as at any time.
+frames_go_on_and_signal_ends() { # signal, raydemo's arguments...
+    local signal=$1
+    shift
+    rm -f "$work/flips"
+    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy FLIP_LOG=$work/flips LD_PRELOAD=$flip_shim \
+        timeout 120 "$raydemo" --scale 1 "$@" >/dev/null 2>"$work/err" </dev/null &
+    local pid=$!
+    pids+=("$pid")
+    drawn() { [ "$(wc -l 2>/dev/null <"$work/flips" || echo 0)" -ge 30 ]; }
+    poll 300 drawn || { echo "not 30 frames in 30 seconds: $(head -c 300 "$work/err")"; return 1; }
+    kill "-$signal" "$pid"
+    has_ended() { ! kill -0 "$pid" 2>/dev/null; }
+    poll 100 has_ended || { echo "SIG$signal: still running 10 seconds later"; return 1; }
+    wait "$pid"
+    local status=$?
+    [ "$status" -eq 0 ] || { echo "SIG$signal: status $status: $(head -c 300 "$work/err")"; return 1; }
+}
+slow_file() { # what, signal
+    local sound=$work/slow.wav writer=
+    rm -f "$sound"
+    case $1 in
+    fifo) mkfifo "$sound" ;;
+    stalled)
+        mkfifo "$sound"
+        # 44 bytes of header, for 10 s of sound that never comes.
+        { head -c 44 "$work/header.wav"; sleep 100; } >"$sound" &
+        writer=$! ;;
+    huge) head -c 44 "$work/header.wav" >"$sound" && truncate -s 1000000044 "$sound" ;;
+    esac
+    frames_go_on_and_signal_ends "$2" "$sound"
+    local status=$?
+    [ -z "$writer" ] || { pkill -P "$writer"; kill "$writer"; wait "$writer"; } 2>/dev/null
+    rm -f "$sound"
+    return $status
+}
+sox -n -r 22050 -c 2 -b 16 "$work/header.wav" synth 10 sine 440
+printf '\x00\xca\x9a\x3b' | dd of="$work/header.wav" bs=1 seek=40 conv=notrunc status=none # 1 GB of data
+while read -r what signal; do
+    check "a $what sound file holds up neither the frames nor SIG$signal, which ends it with status 0" \
+        slow_file "$what" "$signal"
+done <<'CASES'
+fifo TERM
+stalled TERM
+huge TERM
+fifo HUP
+CASES
+check "SIGHUP ends it with status 0" frames_go_on_and_signal_ends HUP --silent
 
 # --- Sound, played on the disk driver, and what the mixing callback handed SDL: two files made by
 # sox, in real time, 512 frames every 23 milliseconds; and with no file, the demo's tune, as fast as
@@ -174,6 +294,20 @@ SCRIPT
         { echo "status '$(cat "$work/terminal.status" 2>/dev/null)'"; return 1; }
 }
 check "in a terminal, SIGTERM ends it with status 0" in_a_terminal
+in_a_huge_terminal() {
+    cat >"$work/terminal" <<SCRIPT
+stty rows 10000 cols 10000
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy timeout 30 \\
+    $raydemo 2>$work/terminal.err
+echo \$? >$work/terminal.status
+SCRIPT
+    timeout 60 script -qec "bash $work/terminal" /dev/null </dev/null >/dev/null
+    [ "$(cat "$work/terminal.status" 2>/dev/null)" = 1 ] &&
+        [ "$(wc -l <"$work/terminal.err")" -eq 1 ] &&
+        grep -q "^raydemo: the terminal is 10000 x 10000 characters, more than" "$work/terminal.err" ||
+        { echo "status '$(cat "$work/terminal.status" 2>/dev/null)': $(head -c 300 "$work/terminal.err")"; return 1; }
+}
+check "a terminal too large to draw in is said in one line, with status 1" in_a_huge_terminal
 nowhere() {
     env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 30 "$raydemo" </dev/null \
         >"$work/out" 2>"$work/err"
@@ -185,29 +319,35 @@ nowhere() {
 check "with neither a display nor a terminal, one line and status 1" nowhere
 
 # --- Its window under Xvfb.
-window_test() { # screen, the window wanted
-    local screen=$1 want=$2
+window_test() { # screen, the window wanted, what it must say or -, raydemo's arguments...
+    local screen=$1 want=$2 line=$3
+    shift 3
     Xvfb -displayfd 3 -screen 0 "${screen}x24" -noreset 3>"$work/display" >/dev/null 2>&1 &
     local server=$!
     pids+=("$server")
     poll 300 test -s "$work/display" || { echo "Xvfb did not start"; return 1; }
     export DISPLAY=:$(cat "$work/display")
-    SDL_AUDIODRIVER=dummy "$raydemo" >/dev/null 2>"$work/err" </dev/null &
+    SDL_AUDIODRIVER=dummy "$raydemo" "$@" >/dev/null 2>"$work/err" </dev/null &
     local pid=$! window=
     pids+=("$pid")
     find_window() { window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1); [ -n "$window" ]; }
     size() { xwininfo -id "$window" 2>/dev/null | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}'; }
     is_size() { find_window && [ "$(size)" = "$1" ]; }
     poll 300 is_size "$want" || { echo "no $want window in 30 seconds: $(size)"; return 1; }
-    local title class
+    local title class icon
     title=$(xprop -id "$window" WM_NAME | sed -n 's/.*= "\(.*\)"/\1/p')
     class=$(xprop -id "$window" WM_CLASS)
     [ "$title" = raydemo ] || { echo "title '$title'"; return 1; }
     grep -q '"raydemo"' <<<"$class" || { echo "class $class"; return 1; }
+    # The icon that task bars read: 32 x 32, then a pixel a value, of a picture and not a blank.
+    icon=$(xprop -id "$window" -f _NET_WM_ICON 32c '=$0+' _NET_WM_ICON | sed 's/^[^=]*=//' | tr -d ' ' | tr ',' '\n')
+    [ "$(head -n 2 <<<"$icon" | tr '\n' ' ')" = "32 32 " ] && [ "$(wc -l <<<"$icon")" -eq 1026 ] &&
+        [ "$(tail -n +3 <<<"$icon" | sort -u | wc -l)" -gt 100 ] ||
+        { echo "no 32 x 32 _NET_WM_ICON: $(head -c 100 <<<"$icon")"; return 1; }
     xdotool key --window "$window" F11 2>/dev/null
     poll 100 is_size "$screen" || { echo "F11: not fullscreen: $(size)"; return 1; }
-    xdotool key --window "$window" F11 2>/dev/null
-    poll 100 is_size "$want" || { echo "F11 again: not back: $(size)"; return 1; }
+    xdotool key --window "$window" alt+Return 2>/dev/null
+    poll 100 is_size "$want" || { echo "Alt+Enter: not back: $(size)"; return 1; }
     xdotool windowfocus --sync "$window" key Escape 2>/dev/null
     has_ended() { ! kill -0 "$pid" 2>/dev/null; }
     poll 100 has_ended || { echo "still running after Escape"; return 1; }
@@ -215,13 +355,20 @@ window_test() { # screen, the window wanted
     local status=$?
     kill "$server"
     [ "$status" -eq 0 ] || { echo "status $status: $(head -c 300 "$work/err")"; return 1; }
+    if [ "$line" = - ]; then
+        [ ! -s "$work/err" ] || { echo "it said: $(head -c 300 "$work/err")"; return 1; }
+    else
+        [ "$(cat "$work/err")" = "$line" ] || { echo "it said: $(head -c 300 "$work/err")"; return 1; }
+    fi
 }
-while read -r screen want; do
-    check "under Xvfb on $screen: titled and classed raydemo, $want, F11 fullscreen and back, Escape ends it" \
-        window_test "$screen" "$want"
+while IFS='|' read -r screen want line arguments; do
+    # shellcheck disable=SC2086 # the arguments, split
+    check "under Xvfb on $screen${arguments:+ with $arguments}: titled, classed and with the icon, $want, F11 fullscreen, Alt+Enter back, Escape ends it" \
+        window_test "$screen" "$want" "$line" $arguments
 done <<'CASES'
-1280x1024 960x720
-800x600 640x480
+1280x1024|960x720|-|
+800x600|640x480|-|
+800x600|960x720|raydemo: the 960x720 window of --scale 3 is larger than the 800x600 screen|--scale 3
 CASES
 
 echo "raydemo: $failures failed"

@@ -37,6 +37,8 @@ std::string program_folder() {
 // A POSIX system never changes the bytes written.
 void set_binary_standard_output() {}
 
+void attach_to_parents_console() {}
+
 const char* folder_problem(const char* dir) {
     struct stat status;
     if (stat(dir, &status) != 0) return std::strerror(errno);

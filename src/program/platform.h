@@ -6,6 +6,10 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "process.h"
 
 namespace raydemo {
@@ -17,8 +21,18 @@ void prepare_process();
 
 // Opens the demo's audio device, paused, with `mix` as its callback (open_audio_device, audio.h);
 // on the web page, with a callback of the page's around it, which also tells the page what it
-// mixed.
-void open_platform_audio(void (*mix)(void* userdata, Uint8* stream, int length));
+// mixed. Returns whether the device opened, SDL's error saying why not.
+bool open_platform_audio(void (*mix)(void* userdata, Uint8* stream, int length));
+
+// Starts loading the WAV file at `path` into the slot, in place of the sound that plays, so that
+// neither the picture nor a quit request waits for it: a file that is slow to come, a huge one or
+// a FIFO that nobody writes holds up nothing. The page's files are in its memory, and load at
+// once. One load at a time.
+void start_loading_sound(const char* path);
+
+// Leaves a load that has not finished to end with the process: once this returns, it never
+// touches the slot or the device.
+void abandon_sound_load();
 
 // The settings that SDL's video takes as it starts, for raydemo, where the person has not made
 // them: for a window of its own, its class on X11, which a desktop matches with the menu entry's,
@@ -31,6 +45,15 @@ bool prepare_video(const char* program, bool window_of_its_own);
 // Whether the system has asked the program to end, as an interrupt or a termination signal does
 // on a POSIX system: a quit request, like SDL's own.
 bool quit_signalled();
+
+// The X display that DISPLAY names, where SDL's video is X11's and no X server there answers; else
+// an empty text.
+std::string silent_x_display();
+
+// Gives the open window the icon of `side` x `side` pixels (0x00RRGGBB, top row first) where task
+// bars look for it, where the library has not: on X11, the classic SDL 1.2 sets only the old
+// pixmap hint, and task bars read _NET_WM_ICON.
+void give_task_bars_the_icon(const std::vector<std::uint32_t>& pixels, int side);
 
 // Makes the program end at once when its display goes away under it, saying so in one line on
 // standard error after `program`, with status 1: called once SDL's video has started.

@@ -20,6 +20,12 @@ std::string program_folder();
 // newline into a carriage return and a newline.
 void set_binary_standard_output();
 
+// Gives a program that Windows starts without a console, as it does every GUI program, the
+// console of the program that started it, where there is one, for its standard output and error
+// where those lead nowhere: so raydemo --help answers in a Command Prompt, and started from
+// Explorer it shows nothing. Nothing to do elsewhere.
+void attach_to_parents_console();
+
 // Why files cannot be written into the folder `dir`, in words, or null.
 const char* folder_problem(const char* dir);
 

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "audio.h"
+#include "icon.h"
 #include "platform.h"
 #include "surfaces.h"
 
@@ -29,13 +30,24 @@ std::int64_t steady_now_ns() {
 // has one; a virtual display such as Xvfb may have none, which the first flips tell (FLIP_WATCH).
 bool library_waits_for_the_display() {
     const char* sync = std::getenv("SDL12COMPAT_SYNC_TO_VBLANK");
-    return SDL_Linked_Version()->patch >= 50 && sync && std::string(sync) == "1";
+    return on_sdl12_compat() && sync && std::string(sync) == "1";
 }
 
 void say_no_sound(const char* program, const std::string& audio_failure) {
     if (!audio_failure.empty())
-        std::fprintf(stderr, "%s: no sound: cannot start SDL audio: %s\n", program,
-                     audio_failure.c_str());
+        std::fprintf(stderr, "%s: no sound: %s\n", program, audio_failure.c_str());
+}
+
+// A window asked for by its scale opens as asked, larger than the screen or not.
+void say_if_larger_than_the_screen(const PROGRAM& program) {
+    const SCREEN& shown = program.shown;
+    const int width = program.desktop_width, height = program.desktop_height;
+    if (shown.fullscreen || width <= 0 || height <= 0 ||
+        (shown.screen->w <= width && shown.screen->h <= height))
+        return;
+    std::fprintf(stderr, "%s: the %dx%d window of --scale %d is larger than the %dx%d screen\n",
+                 program.configuration.name, shown.screen->w, shown.screen->h, shown.scale, width,
+                 height);
 }
 
 bool open_the_screen(PROGRAM* program) {
@@ -50,10 +62,19 @@ bool open_the_screen(PROGRAM* program) {
     program->desktop_width = desktop ? desktop->current_w : 0;
     program->desktop_height = desktop ? desktop->current_h : 0;
     if (configuration.window_of_its_own) title_window(configuration.name);
-    if (open_screen(configuration.fullscreen, configuration.scale, program->desktop_width,
-                    program->desktop_height, &program->shown))
+    const int width = program->desktop_width, height = program->desktop_height;
+    if (open_screen(configuration.fullscreen, configuration.scale, width, height,
+                    &program->shown)) {
+        if (configuration.window_of_its_own)
+            give_task_bars_the_icon(icon_pixels(kIconSide), kIconSide);
+        say_if_larger_than_the_screen(*program);
         return true;
-    say_video_failed(configuration.name, "cannot open its window");
+    }
+    if (width > 0 && height > 0 && (width < kScreenWidth || height < kScreenHeight))
+        SDL_SetError("the screen is %dx%d, smaller than the %dx%d picture", width, height,
+                     kScreenWidth, kScreenHeight);
+    say_video_failed(configuration.name,
+                     configuration.fullscreen ? "cannot go fullscreen" : "cannot open its window");
     return false;
 }
 
@@ -105,20 +126,20 @@ bool is_quit_request(const SDL_Event& event) {
 }
 
 void say_video_failed(const char* program, const std::string& what) {
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    const char* display = std::getenv("DISPLAY");
-    if (display && *display && driver && std::string(driver) == "x11")
+    const std::string why = *SDL_GetError() ? SDL_GetError() : "SDL gives no reason";
+    const std::string display = silent_x_display();
+    if (!display.empty())
         std::fprintf(stderr, "%s: %s: cannot open the display %s (%s); is its X server running?\n",
-                     program, what.c_str(), display, SDL_GetError());
+                     program, what.c_str(), display.c_str(), why.c_str());
     else
-        std::fprintf(stderr, "%s: %s: %s\n", program, what.c_str(), SDL_GetError());
+        std::fprintf(stderr, "%s: %s: %s\n", program, what.c_str(), why.c_str());
 }
 
 bool start_sdl(const char* program, std::string* audio_failure) {
     // Some SDLs fail to start both when only the audio fails, and the picture needs only the video.
     audio_failure->clear();
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0) {
-        *audio_failure = SDL_GetError();
+        *audio_failure = std::string("cannot start SDL audio: ") + SDL_GetError();
         SDL_Quit();
         if (SDL_Init(SDL_INIT_VIDEO) < 0) {
             say_video_failed(program, "cannot start SDL video");
@@ -135,12 +156,14 @@ bool start_program(const CONFIGURATION& configuration, PROGRAM* program) {
     *program = {};
     program->configuration = configuration;
     const char* name = configuration.name;
-    if (configuration.for_people && !prepare_video(name, configuration.window_of_its_own))
-        return false;
+    if (!prepare_video(name, configuration.window_of_its_own)) return false;
     // Why there is no sound is said once the screen is open: the reason given may be the video's.
     std::string audio_failure;
     if (!start_sdl(name, &audio_failure)) return false;
-    open_platform_audio(configuration.for_people ? mix_looping : mixaudio);
+    // The demo as it was made runs on in silence without a word.
+    if (!open_platform_audio(configuration.for_people ? mix_looping : mixaudio) &&
+        audio_failure.empty() && configuration.for_people)
+        audio_failure = std::string("cannot open the audio device: ") + SDL_GetError();
     if (!open_the_screen(program)) return false;
     say_no_sound(name, audio_failure);
     program->demo = start_demo();
@@ -149,7 +172,7 @@ bool start_program(const CONFIGURATION& configuration, PROGRAM* program) {
         std::fprintf(stderr, "%s: not enough memory to draw frames\n", name);
         return false;
     }
-    if (configuration.sound) PlaySoundA(const_cast<char*>(configuration.sound));
+    if (configuration.sound) start_loading_sound(configuration.sound);
     program->flips.waits = configuration.paced && library_waits_for_the_display();
     program->pacer = pacer_for(kFramesPerSecond);
     SDL_PauseAudio(0);
@@ -174,6 +197,7 @@ bool run_frame(PROGRAM* program) {
 }
 
 void end_program(PROGRAM* program) {
+    abandon_sound_load();
     close_screen(&program->shown);
     destroy_fast_renderer(program->renderer);
     program->renderer = nullptr;

@@ -116,7 +116,7 @@ bool toggles_fullscreen(const SDL_Event& event) {
 }
 
 void title_window(const char* title) {
-    constexpr int kSide = 32;
+    constexpr int kSide = kIconSide;
     SDL_WM_SetCaption(title, title);
     const std::vector<std::uint32_t> pixels = icon_pixels(kSide);
     if (pixels.empty()) return;

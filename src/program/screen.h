@@ -49,7 +49,11 @@ void close_screen(SCREEN* shown);
 // Whether the key pressed asks raydemo for fullscreen or back: F11, or Alt and Enter.
 bool toggles_fullscreen(const SDL_Event& event);
 
-// Gives the window its title, for the task bar and the desktop, and its icon, 32 x 32.
+// The side of the window's icon, in pixels.
+constexpr int kIconSide = 32;
+
+// Gives the window its title, for the task bar and the desktop, and its icon, before the window
+// opens.
 void title_window(const char* title);
 
 } // namespace raydemo

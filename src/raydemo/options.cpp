@@ -20,8 +20,8 @@ bool parse_scale(const std::string& text, int* scale) {
 } // namespace
 
 std::string usage() {
-    return "usage: raydemo [--fullscreen] [--scale N] [--silent | FILE.wav]\n"
-           "       raydemo --help | --version\n"
+    return "usage: raydemo [--fullscreen] [--scale N] [--silent | [--] FILE.wav]\n"
+           "       raydemo -h | --help | --version\n"
            "Spheres ray-cast on the processor, under a waving text scroller, with the demo's own "
            "tune.\n"
            "\n"
@@ -35,10 +35,14 @@ std::string usage() {
            "                scale up to " +
            std::to_string(kLargestWindowScale) +
            " at which the window fits the screen\n"
-           "  --help        print this and end\n"
+           "  --            what follows is a file, even where it starts with -\n"
+           "  -h, --help    print this and end\n"
            "  --version     print the version and end\n"
            "\n"
            "Escape, or closing the window, ends it; F11 or Alt+Enter goes fullscreen and back.\n"
+           "Fullscreen shows the largest scale that fits the screen.\n"
+           "SIGINT, SIGTERM and SIGHUP end it as Escape does, once its frame is shown; SIGQUIT\n"
+           "ends it at once.\n"
            "\n"
            "Environment:\n"
            "  DISPLAY, WAYLAND_DISPLAY    the display to show it on; without one, it draws in the\n"
@@ -51,9 +55,18 @@ std::string usage() {
 }
 
 std::string parse_options(int argc, char** argv, OPTIONS* options) {
+    bool options_end = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
-        if (argument == "--help") {
+        const bool option = !options_end && argument.size() > 1 && argument[0] == '-';
+        if (!option) {
+            if (options->wav)
+                return "one sound file at a time: " + std::string(options->wav) + " and " +
+                       argument;
+            options->wav = argv[i];
+        } else if (argument == "--") {
+            options_end = true;
+        } else if (argument == "--help" || argument == "-h") {
             options->help = true;
         } else if (argument == "--version") {
             options->version = true;
@@ -66,12 +79,8 @@ std::string parse_options(int argc, char** argv, OPTIONS* options) {
             if (!parse_scale(argv[++i], &options->scale))
                 return "--scale " + std::string(argv[i]) + ": a scale is a whole number from " +
                        kScales;
-        } else if (argument.compare(0, 2, "--") == 0) {
-            return "unknown option " + argument;
-        } else if (options->wav) {
-            return "one sound file at a time: " + std::string(options->wav) + " and " + argument;
         } else {
-            options->wav = argv[i];
+            return "unknown option " + argument;
         }
     }
     if (options->silent && options->wav)

@@ -42,10 +42,14 @@ void mix_for_the_page(void* userdata, Uint8* stream, int length) {
 
 } // namespace
 
-void open_platform_audio(void (*program_mix)(void* userdata, Uint8* stream, int length)) {
+bool open_platform_audio(void (*program_mix)(void* userdata, Uint8* stream, int length)) {
     mix = program_mix;
-    open_audio_device(mix_for_the_page);
+    return open_audio_device(mix_for_the_page);
 }
+
+void start_loading_sound(const char* path) { replace_sound(path); }
+
+void abandon_sound_load() {}
 
 } // namespace raydemo
 

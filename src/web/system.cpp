@@ -15,6 +15,12 @@ void end_when_display_lost(const char* /*program*/) {}
 bool quit_signalled() { return false; }
 
 // The page is the display, and its canvas the window.
+// The library's own icon is the one there is.
+void give_task_bars_the_icon(const std::vector<std::uint32_t>& /*pixels*/, int /*side*/) {}
+
+// No X display here.
+std::string silent_x_display() { return ""; }
+
 bool prepare_video(const char* /*program*/, bool /*window_of_its_own*/) { return true; }
 
 } // namespace raydemo

@@ -25,6 +25,24 @@ std::string program_folder() {
 // In text mode every byte 0x0A written would go out as 0x0D 0x0A.
 void set_binary_standard_output() { _setmode(_fileno(stdout), _O_BINARY); }
 
+namespace {
+
+// A standard handle that leads somewhere: one the parent handed over, to a file or a pipe, is kept.
+bool leads_somewhere(DWORD which) {
+    HANDLE handle = GetStdHandle(which);
+    return handle && handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_UNKNOWN;
+}
+
+} // namespace
+
+void attach_to_parents_console() {
+    const bool output = leads_somewhere(STD_OUTPUT_HANDLE),
+               error = leads_somewhere(STD_ERROR_HANDLE);
+    if ((output && error) || !AttachConsole(ATTACH_PARENT_PROCESS)) return;
+    if (!output && std::freopen("CONOUT$", "w", stdout)) std::setvbuf(stdout, nullptr, _IONBF, 0);
+    if (!error && std::freopen("CONOUT$", "w", stderr)) std::setvbuf(stderr, nullptr, _IONBF, 0);
+}
+
 const char* folder_problem(const char* dir) {
     struct stat status;
     if (stat(dir, &status) != 0) return std::strerror(errno);
