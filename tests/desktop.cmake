@@ -124,7 +124,8 @@ add_test(NAME raydemo_for_people
                  $<TARGET_FILE:convert-wav> ${PROJECT_VERSION})
 # At exit SDL 2 leaves allocations made by libraries it has already unloaded, which no
 # suppression can name; the other end-to-end tests check the demo's own leaks.
-set_tests_properties(raydemo_for_people PROPERTIES ENVIRONMENT LSAN_OPTIONS=detect_leaks=0)
+set_tests_properties(raydemo_for_people PROPERTIES ENVIRONMENT
+                     "LSAN_OPTIONS=detect_leaks=0;RAYDEMO_SANITIZE=${RAYDEMO_SANITIZE}")
 # The icon in raydemo.exe's resources is the one the program draws.
 add_test(NAME windows_icon_is_the_demos
          COMMAND sh -c "$<TARGET_FILE:make-icon> icon.ico && cmp icon.ico ${PROJECT_SOURCE_DIR}/packaging/raydemo.ico")

@@ -318,6 +318,49 @@ nowhere() {
 }
 check "with neither a display nor a terminal, one line and status 1" nowhere
 
+# --- Paced: a frame at each of the display's refreshes or of its own clock's 60 a second, and
+# asleep between them. A busy machine lowers both counts and never raises them, so the bounds are
+# far above a paced program's and far below one that draws as fast as it can (thousands of flips
+# a second) or spins while it waits (a core and more). Sanitized builds take many times the CPU
+# for each frame, and their CPU is not held to the bound.
+paced() { # where: dummy, or xvfb
+    local display= driver=dummy
+    if [ "$1" = xvfb ]; then
+        Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset 3>"$work/display" >/dev/null 2>&1 &
+        pids+=("$!")
+        local server=$!
+        poll 300 test -s "$work/display" || { echo "Xvfb did not start"; return 1; }
+        display=:$(cat "$work/display") driver=x11
+    fi
+    rm -f "$work/flips"
+    env ${display:+DISPLAY=$display} SDL_VIDEODRIVER=$driver \
+        SDL_AUDIODRIVER=dummy FLIP_LOG=$work/flips LD_PRELOAD=$flip_shim timeout 120 \
+        "$raydemo" --silent --scale 1 >/dev/null 2>"$work/err" </dev/null &
+    local pid=$!
+    pids+=("$pid")
+    drawn() { [ "$(wc -l 2>/dev/null <"$work/flips" || echo 0)" -ge 10 ]; }
+    poll 300 drawn || { echo "not 10 frames in 30 seconds: $(head -c 300 "$work/err")"; return 1; }
+    local program
+    program=$(pgrep -P "$pid") # under timeout
+    # Seconds, CPU seconds and flips so far.
+    now() { echo "$(date +%s.%N) $(awk '{print ($14 + $15) / 100}' "/proc/$program/stat") $(wc -l <"$work/flips")"; }
+    local before after
+    before=$(now)
+    sleep 3
+    after=$(now)
+    kill -TERM "$pid"
+    wait "$pid"
+    [ -z "$display" ] || kill "$server"
+    read -r rate cpu < <(awk -v b="$before" -v a="$after" 'BEGIN {
+        split(b, x); split(a, y); s = y[1] - x[1]; print (y[3] - x[3]) / s, (y[2] - x[2]) / s }')
+    echo "$rate flips a second, $cpu of a core"
+    awk -v r="$rate" 'BEGIN { exit !(r < 150) }' || { echo "not paced"; return 1; }
+    [ -n "${RAYDEMO_SANITIZE:-}" ] || awk -v c="$cpu" 'BEGIN { exit !(c < 0.5) }' ||
+        { echo "it spins while it waits"; return 1; }
+}
+check "paced on SDL's dummy driver: far fewer than 150 flips a second, and asleep between them" paced dummy
+check "paced under Xvfb: far fewer than 150 flips a second, and asleep between them" paced xvfb
+
 # --- Its window under Xvfb.
 window_test() { # screen, the window wanted, what it must say or -, raydemo's arguments...
     local screen=$1 want=$2 line=$3

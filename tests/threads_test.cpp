@@ -153,4 +153,22 @@ TEST(Renderer, HelpersEndCleanlyWhateverTheyAreDoing) {
     }
 }
 
+TEST(Renderer, EveryThreadOfAFrameIsWokenForIt) {
+    // Each thread waits at its first rows for all the others, so a helper that is offered the
+    // frame but never woken for it is missing from its count.
+    SURFACE surface = frame_surface();
+    for (int threads : {2, 3, 5}) {
+        SCOPED_TRACE(testing::Message() << threads << " threads");
+        RENDERER renderer(create_gathering_renderer(threads, chosen_variant()));
+        ASSERT_TRUE(renderer);
+        DEMO_STATE demo = steady_state();
+        for (int frame = 0; frame < 3; ++frame) {
+            render_frame(renderer.get(), &demo, surface.get());
+            EXPECT_EQ(threads, threads_that_shaded()) << "frame " << frame;
+            // Apart, so that the helpers fall asleep between frames as well as look awake.
+            if (frame == 1) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+}
+
 } // namespace raydemo

@@ -1,10 +1,14 @@
 #include "probe.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "renderer.h"
 
@@ -69,6 +73,35 @@ void shade_slowly(const FRAME_SHADING& shading, const CHAINED_ROWS& chained, FRA
     delaying.variant->shade_rows(shading, chained, target, first, end);
 }
 
+// What create_gathering_renderer set: the variant, how many threads draw each frame, and which
+// have shaded rows since threads_that_shaded() last looked.
+struct GATHERING {
+    const FAST_KERNELS* variant = nullptr;
+    int threads = 0;
+    std::mutex lock;
+    std::condition_variable arrived;
+    std::vector<std::thread::id> started;
+    FAST_KERNELS kernels = {};
+};
+GATHERING gathering;
+
+void shade_gathered(const FRAME_SHADING& shading, const CHAINED_ROWS& chained, FRAME_TARGET target,
+                    int first, int end) {
+    {
+        std::unique_lock<std::mutex> hold(gathering.lock);
+        std::vector<std::thread::id>& started = gathering.started;
+        if (std::find(started.begin(), started.end(), std::this_thread::get_id()) ==
+            started.end()) {
+            started.push_back(std::this_thread::get_id());
+            gathering.arrived.notify_all();
+            const std::size_t all = static_cast<std::size_t>(gathering.threads);
+            gathering.arrived.wait_for(hold, std::chrono::seconds(10),
+                                       [&] { return started.size() >= all; });
+        }
+    }
+    gathering.variant->shade_rows(shading, chained, target, first, end);
+}
+
 } // namespace
 
 int renderer_threads(const FAST_RENDERER* r) { return r->threads; }
@@ -105,6 +138,24 @@ FAST_RENDERER* create_delaying_renderer(int threads, const FAST_KERNELS& variant
     FAST_RENDERER* renderer = create_fast_renderer_for(threads, delaying.kernels);
     if (renderer) set_renderer_threads(renderer, threads);
     return renderer;
+}
+
+FAST_RENDERER* create_gathering_renderer(int threads, const FAST_KERNELS& variant) {
+    gathering.variant = &variant;
+    gathering.threads = threads;
+    gathering.started.clear();
+    gathering.kernels = variant;
+    gathering.kernels.shade_rows = shade_gathered;
+    FAST_RENDERER* renderer = create_fast_renderer_for(threads, gathering.kernels);
+    if (renderer) set_renderer_threads(renderer, threads);
+    return renderer;
+}
+
+int threads_that_shaded() {
+    std::lock_guard<std::mutex> hold(gathering.lock);
+    const int count = static_cast<int>(gathering.started.size());
+    gathering.started.clear();
+    return count;
 }
 
 void run_direction_chain(DEMO_STATE* demo) {

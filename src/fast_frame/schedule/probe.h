@@ -50,6 +50,15 @@ FAST_RENDERER* create_spoiling_renderer(int threads, const FAST_KERNELS& variant
 // the rows they hold at the frame's end, on any machine and at any count of threads above one.
 FAST_RENDERER* create_delaying_renderer(int threads, const FAST_KERNELS& variant);
 
+// A renderer that draws every frame with all of `threads` of its threads: each thread, at the
+// first rows it shades in a frame, waits until every one of them has come to theirs, for up to
+// ten seconds. So a thread that is never woken for a frame shows as missing from it, on a machine
+// of any load, and without a clock.
+FAST_RENDERER* create_gathering_renderer(int threads, const FAST_KERNELS& variant);
+
+// How many threads a gathering renderer has shaded rows on since the last call.
+int threads_that_shaded();
+
 // Only the chain of ray directions through the current frame, one pixel after another, as the
 // per-pixel path computes it, into windows of chained rows as the renderer's. Leaves the camera
 // ray as drawing the frame would.
