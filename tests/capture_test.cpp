@@ -35,10 +35,11 @@ std::string file_text(const std::string& path) {
     return text;
 }
 
-// Runs a bash command line in which CAPTURE stands for the capture tool.
+// Runs a bash command line in which CAPTURE, if it is there, stands for the capture tool.
 RUN run(std::string command) {
     TEMP_DIR dir;
-    command.replace(command.find("CAPTURE"), 7, CAPTURE);
+    if (const size_t at = command.find("CAPTURE"); at != std::string::npos)
+        command.replace(at, 7, CAPTURE);
     RUN run = {-1, "", ""};
     std::FILE* script = std::fopen(dir.file("command").c_str(), "w");
     if (!script) return run;
@@ -249,6 +250,25 @@ TEST(Capture, AFrameFileIsWrittenWholeOrNotAtAll) {
         }
         EXPECT_EQ("", file_text(folder + (bmp ? "/frame-1.bmp.part" : "/frame-1.png.part")));
     }
+}
+
+TEST(Capture, TheGoldenDigestsScriptGivesEveryGoldenFrame) {
+    // The checks outside the C++ tests (the architectures check, the package's autopkgtest) hold
+    // builds to what this script prints.
+    std::string frames, lines;
+    for (const auto& [frame, digest] : kGoldenFrames) {
+        char line[64];
+        std::snprintf(line, sizeof line, "frame %d %016llx\n", frame,
+                      static_cast<unsigned long long>(digest));
+        lines += line;
+        frames += " " + std::to_string(frame);
+    }
+    const RUN script = run("sh " SOURCE_DIR "/tests/golden-digests.sh");
+    EXPECT_EQ(0, script.status) << script.errors;
+    EXPECT_EQ(lines, script.output);
+    std::string drawn;
+    EXPECT_EQ(0, capture("--digest" + frames, &drawn));
+    EXPECT_EQ(lines, drawn);
 }
 
 } // namespace raydemo

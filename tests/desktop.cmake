@@ -82,7 +82,8 @@ endif()
 # The capture tool's outputs, decoded.
 add_executable(capture_tests capture_test.cpp)
 target_link_libraries(capture_tests PRIVATE SDL::SDL PNG::PNG GTest::gtest_main)
-target_compile_definitions(capture_tests PRIVATE CAPTURE="$<TARGET_FILE:capture>")
+target_compile_definitions(capture_tests PRIVATE CAPTURE="$<TARGET_FILE:capture>"
+                                                 SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 add_dependencies(capture_tests capture)
 gtest_discover_tests(capture_tests DISCOVERY_MODE PRE_TEST)
 
@@ -109,6 +110,11 @@ if(FFMPEG_FOUND)
   set_tests_properties(videos_of_the_demo PROPERTIES ENVIRONMENT
                        "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/lsan.supp")
 endif()
+
+# The architectures check, on builds planted for it (tests/architectures-test.sh).
+add_test(NAME architectures_check_says_each_fault
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/architectures-test.sh $<TARGET_FILE:capture>
+                 $<TARGET_FILE:make-tune>)
 
 # raydemo, the demo for people: its options, sound, scales and window (tests/raydemo-test.sh).
 add_library(mix_shim MODULE mix_shim.cpp)
