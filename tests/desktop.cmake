@@ -91,7 +91,7 @@ add_executable(sdl_library_test sdl_library_test.cpp)
 target_link_libraries(sdl_library_test PRIVATE SDL::SDL GTest::gtest_main)
 gtest_discover_tests(sdl_library_test DISCOVERY_MODE PRE_TEST)
 
-# tools/install-deps.sh waiting for another package manager, with dpkg's own lock held.
+# tools/install-deps.sh waiting for another package manager, with a lock of the test's own held.
 add_test(NAME install_deps_waits_for_the_lock
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/install-deps-test.sh
                  ${PROJECT_SOURCE_DIR}/tools/install-deps.sh)

@@ -10,7 +10,8 @@
 #   - its capture tool makes a video with its tune;
 #   - autopkgtest passes its tests (debian/tests) against the installed package, on this machine;
 #   - apt-get remove leaves no file of it behind.
-# It installs the package on this machine, and removes it again whatever happens.
+# It installs the package on this machine, and removes it again whatever happens. Every apt-get,
+# its own and autopkgtest's, waits for another package manager at work to finish (APT_CONFIG).
 # usage: package-test.sh CHANGES
 set -uo pipefail
 changes=$(realpath "$1")
@@ -19,8 +20,18 @@ deb=${changes%.changes}.deb
 cd "$(dirname "$0")/.."
 work=$(mktemp -d)
 export DEBIAN_FRONTEND=noninteractive
+# A configuration in place of /etc/apt/apt.conf, whose folder apt still reads.
+echo 'DPkg::Lock::Timeout "600";' >"$work/apt.conf"
+export APT_CONFIG=$work/apt.conf
+# Another run of this test on the machine installs and removes the same package: one at a time,
+# by a lock of this test's own.
+exec 9>>"$(test -d /run/lock && echo /run/lock || echo /tmp)/raydemo-package-test.lock"
+if ! flock -w 1200 9; then
+    echo "FAIL: another run of the package test held its lock for 20 minutes"
+    exit 1
+fi
 installed=
-trap '[ -n "$installed" ] && apt-get remove -y -q raydemo >/dev/null 2>&1; rm -rf "$work"' EXIT
+trap '[ -n "$installed" ] && timeout 900 apt-get remove -y -q raydemo >/dev/null 2>&1; rm -rf "$work"' EXIT
 # shellcheck source=tests/checks.sh
 source tests/checks.sh
 
@@ -57,8 +68,14 @@ PYTHON
 }
 check "the icons have the sizes their folders name" icon_sizes
 
-if timeout 600 apt-get install -y -q "$deb" >"$work/install.log" 2>&1; then
-    installed=yes
+if dpkg-query -W -f '${Status}' raydemo 2>/dev/null | grep -q ' installed$'; then
+    echo "FAIL: raydemo is installed already, not by this test; remove it first, for this test" \
+        "installs the package and removes it"
+    exit 1
+fi
+# From here on it may be installed, whole or in part, and is removed whatever happens.
+installed=yes
+if timeout 900 apt-get install -y -q "$deb" >"$work/install.log" 2>&1; then
     echo "ok: apt-get installs the package"
 else
     echo "FAIL: apt-get cannot install the package:"
@@ -102,7 +119,7 @@ autopkgtest_passes() {
 }
 check "autopkgtest passes the package's tests" autopkgtest_passes
 
-timeout 300 apt-get remove -y -q raydemo >/dev/null 2>&1 && installed=
+timeout 900 apt-get remove -y -q raydemo >/dev/null 2>&1 && installed=
 left=()
 while read -r path; do
     [ "$path" = /. ] && continue

@@ -66,11 +66,14 @@ fi
 # A browser, or its driver, that cannot start: a stand-in that ends at once.
 printf '#!/bin/sh\nexit 1\n' >"$work/fails"
 chmod +x "$work/fails"
-left() { pgrep -f -c -- "- 0 build/web/site|--user-data-dir=/tmp/" || true; }
+# The page test's own processes, however it started them, carry a mark in their environment: so
+# the count is of its processes alone, whatever else runs on the machine.
+mark=RAYDEMO_PAGE_TEST_RUN=$$-$RANDOM
+left() { grep -l -s -z -x -F "$mark" /proc/[0-9]*/environ | wc -l; }
 before=$(left)
 for stand_in in CHROMIUM CHROMEDRIVER; do
     started=$SECONDS
-    limit 180 "the page test with $stand_in failing" env "$stand_in=$work/fails" \
+    limit 180 "the page test with $stand_in failing" env "$mark" "$stand_in=$work/fails" \
         /usr/bin/python3 tests/web-page-test.py "$native/capture" "$native/tests/convert-wav" tools/serve-web.sh \
         "$work/page.png" >"$work/failing.out" 2>&1
     status=$?

@@ -16,13 +16,16 @@
 set -euo pipefail
 lock_wait=${RAYDEMO_LOCK_WAIT:-600}
 
-# The locks that apt and dpkg take. They are fcntl locks, which flock(1) cannot see, and which
-# lslocks (util-linux, on every Debian) lists; apt-get install waits for its own with
-# DPkg::Lock::Timeout, but apt-get update and dpkg do not wait at all.
-package_locks='^(/var/lib/dpkg/lock-frontend|/var/lib/dpkg/lock|/var/lib/apt/lists/lock|/var/cache/apt/archives/lock) '
+# The locks that apt and dpkg take, or for the script's test, RAYDEMO_PACKAGE_LOCKS, files of its
+# own. They are fcntl locks, which flock(1) cannot see, and which lslocks (util-linux, on every
+# Debian) lists; apt-get install waits for its own with DPkg::Lock::Timeout, but apt-get update
+# and dpkg do not wait at all.
+package_locks=${RAYDEMO_PACKAGE_LOCKS:-/var/lib/dpkg/lock-frontend /var/lib/dpkg/lock
+/var/lib/apt/lists/lock /var/cache/apt/archives/lock}
 lock_holder() {
-    lslocks -n -r -o PATH,PID,COMMAND 2>/dev/null | grep -E "$package_locks" | head -n 1 |
-        awk '{print "process " $2 " (" $3 ") holds " $1}'
+    lslocks -n -r -o PATH,PID,COMMAND 2>/dev/null |
+        awk -v locks="$package_locks" 'BEGIN { n = split(locks, l); for (i = 1; i <= n; i++) held[l[i]] = 1 }
+            $1 in held { print "process " $2 " (" $3 ") holds " $1; exit }'
 }
 wait_for_package_manager() {
     local holder deadline=$((SECONDS + lock_wait)) said=
