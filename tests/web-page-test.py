@@ -17,7 +17,13 @@ chromedriver, loads the site from tools/serve-web.sh on 127.0.0.1 and checks tha
   - the fullscreen button shows the picture fullscreen at the largest whole scale that fits;
   - opened from the file system, the page says at once that it must be served over HTTP;
   - in a browser that keeps sound off until the person acts, the page says that a click gives
-    sound, and a click lets it play.
+    sound, and a click lets it play;
+  - once the demo has ended, its audio device is closed, the page says so, and a sound given
+    then plays nowhere;
+  - a song of five minutes at 44.1 kHz plays, and a WAV too large for the page's memory is
+    refused in one line, naming the file as given, while the song and the frames go on;
+  - on a touch screen the page says tap, a double tap shows the picture fullscreen, and the End
+    button ends the demo and its sound.
 
 It waits on the page's own account of the frames it drew (window.demo, src/web/page.html), never
 on time alone, and every wait has a limit. It saves a screenshot of the page. The server and the
@@ -188,6 +194,7 @@ def check_page(driver, address, capture, frames, expected, screenshot):
           f"the canvas keeps showing frame {last}")
     status = driver.find_element("id", "status").text
     check("ended" in status, f"the page says that the demo ended: {status!r}")
+    check_sound_ended(driver)
 
     drawn = sorted(driver.execute_script("return demo.drawnMs"))
     print(f"web: the page drew a frame in {drawn[len(drawn) // 2]:.3f} ms, the median of the last "
@@ -198,6 +205,24 @@ def check_page(driver, address, capture, frames, expected, screenshot):
         print(f"console: {entry['level']}: {entry['message']}")
     errors = [entry for entry in log if entry["level"] == "SEVERE"]
     check(not errors, "no error in the page's console")
+
+
+def check_sound_ended(driver):
+    """Once the demo has ended, its audio device is closed and the page says so, and a sound
+    given then is not played."""
+    closed = driver.execute_script("return SDL.audio === null")
+    line = driver.find_element("id", "sound").text
+    check(closed and "ended" in line,
+          f"the demo's end closes its audio device ({'closed' if closed else 'open'}), and the page "
+          f"says so: {line!r}")
+    with tempfile.TemporaryDirectory() as folder:
+        late = os.path.join(folder, "too-late.wav")
+        write_wav(late, 22050, 1, 16, 0.2)
+        driver.find_element("id", "sound-file").send_keys(late)
+        wait_for(driver, 30, lambda d: "too-late.wav" in d.find_element("id", "sound").text)
+        line = driver.find_element("id", "sound").text
+        check("has ended" in line and driver.execute_script("return SDL.audio === null"),
+              f"a sound given after the end plays nowhere, and the page says why: {line!r}")
 
 
 def write_wav(path, rate, channels, bits, seconds):
@@ -242,6 +267,35 @@ def check_sound(driver, wait, convert_wav, folder, name, given):
           f"digest {sound['digest']}, SDL's {expected}")
 
 
+def check_long_sounds(driver, wait, convert_wav, folder, picked):
+    """A song of five minutes at 44.1 kHz, 53 MB, plays; then a WAV too large for the page's
+    memory, 600 MB, is refused in one line, and the song and the frames go on."""
+    song = os.path.join(folder, "five-minutes.wav")
+    subprocess.run(["sox", "-n", "-r", "44100", "-c", "2", "-b", "16", song, "synth", "300",
+                    "sine", "220:880", "vol", "0.5"], check=True)
+    check_sound(driver, wait, convert_wav, folder, "five-minutes.wav", picked)
+    huge = os.path.join(folder, "too-large.wav")
+    with open(song, "rb") as source, open(huge, "wb") as out:
+        header = bytearray(source.read(44))
+        header[40:44] = struct.pack("<I", 600_000_000)
+        out.write(header)
+        out.truncate(44 + 600_000_000)
+    before = driver.execute_script("return [demo.sound.bytes, demo.frames]")
+    picked(huge)
+    wait.until(lambda d: "too-large.wav" in d.find_element("id", "sound").text)
+    line = driver.find_element("id", "sound").text
+    wait.until(lambda d: d.execute_script(
+        "return demo.sound.bytes >= arguments[0] + 65536 && demo.frames >= arguments[1] + 60",
+        before[0], before[1]))
+    after = driver.execute_script("return demo.sound")
+    expected = looped_digest(convert_wav, song, after["bytes"])
+    check(line.startswith("Couldn't load too-large.wav: ") and after["name"] == "five-minutes.wav"
+          and after["digest"] == expected,
+          f"a WAV of 600 MB, too large for the page's memory, is refused in one line, and the song "
+          f"and the frames go on: {line!r}; {after['bytes']} bytes of the song mixed, digest "
+          f"{after['digest']}, SDL's {expected}")
+
+
 def check_sounds(driver, address, capture, convert_wav):
     """The page's sound, while it draws its frames, which must still be the native build's."""
     frames = 480
@@ -283,10 +337,10 @@ def check_sounds(driver, address, capture, convert_wav):
         picked(not_wav)
         wait.until(lambda d: "Couldn't load" in d.find_element("id", "sound").text)
         line = driver.find_element("id", "sound").text
-        check(line.startswith("Couldn't load /") and driver.execute_script(
+        check(line.startswith("Couldn't load not-a-sound.wav: ") and driver.execute_script(
             "return demo.sound.name") == "the demo's tune",
-              f"a file that is no WAV shows the loader's line on the page, and the tune plays on: "
-              f"{line!r}")
+              f"a file that is no WAV shows the loader's line on the page, naming the file as it "
+              f"was given, and the tune plays on: {line!r}")
 
         for name, rate, channels, bits, seconds, given in [
                 ("stereo-16-bit-44100.wav", 44100, 2, 16, 1.3, picked),
@@ -306,6 +360,8 @@ def check_sounds(driver, address, capture, convert_wav):
         check(after["digest"] == expected_after,
               f"a file refused while {name} plays leaves it playing: {before['bytes']} bytes mixed "
               f"before, {after['bytes']} after, digest {after['digest']}, SDL's {expected_after}")
+
+        check_long_sounds(driver, wait, convert_wav, folder, picked)
 
     wait.until(lambda d: d.execute_script("return demo.digests.length") >= frames)
     shown = driver.execute_script("return demo.digests")
@@ -356,6 +412,37 @@ def check_click_for_sound(driver, address):
     check(state == "running", f"after a click on the picture, the sound may play: {state}")
 
 
+def check_touch_screen(driver, address):
+    """On a touch screen the page's words say tap, a double tap on the picture shows it
+    fullscreen, and the End button ends the demo and its sound."""
+    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True,
+                                                                   "maxTouchPoints": 5})
+    driver.get(f"{address}index.html")
+    wait = WebDriverWait(driver, 300, poll_frequency=0.1)
+    wait.until(lambda d: d.execute_script("return demo.frames") >= 1)
+    said = driver.execute_script(
+        "return [document.getElementById('controls-said').textContent, "
+        "document.getElementById('status').textContent]")
+    check("double tap" in said[0] and "Escape" not in said[0] and "Tap End" in said[1],
+          f"on a touch screen the page says tap, not press: {said}")
+    box = driver.execute_script("var r = canvas.getBoundingClientRect(); "
+                                "return [r.left + r.width / 2, r.top + r.height / 2]")
+    for _ in range(2):
+        driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
+            "type": "touchStart", "touchPoints": [{"x": box[0], "y": box[1]}]})
+        driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+    fullscreen = "return !!document.fullscreenElement"
+    wait_for(driver, 30, lambda d: d.execute_script(fullscreen))
+    check(driver.execute_script(fullscreen), "a double tap on the picture shows it fullscreen")
+    # The End button is beside the picture, which fullscreen shows alone.
+    driver.execute_script("if (document.fullscreenElement) document.exitFullscreen()")
+    wait_for(driver, 30, lambda d: not d.execute_script(fullscreen))
+    driver.find_element("id", "end").click()
+    wait_for(driver, 30, lambda d: d.execute_script("return demo.ended"))
+    check(driver.execute_script("return demo.ended && SDL.audio === null"),
+          "the End button ends the demo, and its sound")
+
+
 def check_file_page(driver, site):
     """Opened from the file system, the page says at once how to serve it."""
     driver.get("file://" + os.path.abspath(os.path.join(site, "index.html")))
@@ -404,6 +491,7 @@ def main():
 
         if in_browser(True, with_sound):
             in_browser(False, lambda driver: check_click_for_sound(driver, address))
+            in_browser(True, lambda driver: check_touch_screen(driver, address))
     finally:
         stop(server)
     print("web: " + ("all passed" if not failures else f"{len(failures)} failed"))

@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # Unpacks Debian's own source package of SDL 1.2, of the version that Debian builds for this
-# machine, into FOLDER/sdl, with FOLDER/uris listing the files it came from and FOLDER/version
-# its version: for the builds that compile SDL themselves, for Windows (tools/build-windows.sh) and
+# machine, into FOLDER/sdl, with FOLDER/uris listing the files it came from, FOLDER/version its
+# version and FOLDER/sums the SHA-256 of each file as unpacked: for the builds that compile SDL themselves, for Windows (tools/build-windows.sh) and
 # for the web (tools/build-web.sh). The files come, once, through an apt configuration of this
 # script's own, in build/sdl-source: the machine's own sources and lists are left as they are.
-# It needs dpkg-dev, for dpkg-source.
+# It needs dpkg-dev, for dpkg-source. Two runs at once, for the two builds, take turns at the
+# cache.
 # usage: get-sdl-source.sh FOLDER
 set -euo pipefail
 folder=$(realpath -m "$1")
 cd "$(dirname "$0")/.."
 cache=$PWD/build/sdl-source
+mkdir -p build
+exec 9>"$cache.lock"
+flock 9
 
 version=$(apt-cache policy libsdl1.2debian | awk '/Candidate:/ {print $2}')
 read -r mirror suite < <(apt-cache policy libsdl1.2debian |
@@ -38,3 +42,4 @@ mkdir -p "$folder"
 dpkg-source -x "$cache/$version"/*.dsc "$folder/sdl" >/dev/null
 cp "$cache/$version/uris" "$folder/uris"
 echo "$version" >"$folder/version"
+(cd "$folder" && find sdl -type f -print0 | sort -z | xargs -0 sha256sum >sums)

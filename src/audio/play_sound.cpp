@@ -9,7 +9,6 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "wav_check.h"
 
@@ -38,11 +37,41 @@ std::string claimed_too_much(const char* path, std::size_t wanted) {
     return claimed + ", more than SDL 1.2 can load (" + std::to_string(INT_MAX) + ")";
 }
 
+// A file's bytes in memory, where they may not fit: memory that cannot be had is said, as a
+// failure to load, where the standard containers would end the program.
+struct FILE_BYTES {
+    Uint8* data = nullptr;
+    std::size_t size = 0, room = 0;
+
+    FILE_BYTES() = default;
+    FILE_BYTES(const FILE_BYTES&) = delete;
+    FILE_BYTES& operator=(const FILE_BYTES&) = delete;
+    ~FILE_BYTES() { release(); }
+
+    bool append(const Uint8* bytes, std::size_t count) {
+        if (size + count > room) {
+            std::size_t wanted = std::max({room * 2, size + count, std::size_t(1) << 16});
+            Uint8* more = static_cast<Uint8*>(std::realloc(data, wanted));
+            if (!more) more = static_cast<Uint8*>(std::realloc(data, wanted = size + count));
+            if (!more) return false;
+            data = more, room = wanted;
+        }
+        std::memcpy(data + size, bytes, count);
+        size += count;
+        return true;
+    }
+
+    void release() {
+        std::free(data);
+        data = nullptr, size = room = 0;
+    }
+};
+
 // Reads the file at `path`, as SDL opens it, into `file`, as far as the loader would read it
 // (wav_length_read): a file that is no WAV ends after its header, and a stream without an end
 // after the data chunk. Returns why it cannot, or an empty text. More than INT_MAX bytes are
 // refused before they are read: SDL 1.2's streams and its converter count bytes in an int.
-std::string read_what_the_loader_reads(const char* path, std::vector<Uint8>* file) {
+std::string read_what_the_loader_reads(const char* path, FILE_BYTES* file) {
     errno = 0;
     SDL_RWops* stream = SDL_RWFromFile(path, "rb");
     if (!stream) return sdl_error_with(errno);
@@ -51,13 +80,13 @@ std::string read_what_the_loader_reads(const char* path, std::vector<Uint8>* fil
     SDL_ClearError();
     std::string problem;
     Uint8 block[1 << 16];
-    for (std::size_t wanted = wav_length_read(file->data(), 0, loader); file->size() < wanted;
-         wanted = wav_length_read(file->data(), file->size(), loader)) {
+    for (std::size_t wanted = wav_length_read(file->data, 0, loader); file->size < wanted;
+         wanted = wav_length_read(file->data, file->size, loader)) {
         if (wanted > INT_MAX) {
             problem = claimed_too_much(path, wanted);
             break;
         }
-        const std::size_t ask = std::min(sizeof block, wanted - file->size());
+        const std::size_t ask = std::min(sizeof block, wanted - file->size);
         errno = 0;
         const int got = SDL_RWread(stream, block, 1, static_cast<int>(ask));
         if (got <= 0) {
@@ -65,7 +94,10 @@ std::string read_what_the_loader_reads(const char* path, std::vector<Uint8>* fil
             if (*SDL_GetError()) problem = sdl_error_with(errno);
             break;
         }
-        file->insert(file->end(), block, block + got);
+        if (!file->append(block, static_cast<std::size_t>(got))) {
+            problem = "out of memory, " + std::to_string(file->size) + " bytes into the file";
+            break;
+        }
     }
     SDL_RWclose(stream);
     return problem;
@@ -111,10 +143,10 @@ bool load_sound(const char* path, LOADED_SOUND* sound) {
     // The file is read once and both checked and loaded from memory: so a pipe loads like a file,
     // and the bytes checked are the bytes loaded. sdl12-compat's loader and converter are SDL 2's,
     // which take what would hurt the classic one, and give their own reasons for what they refuse.
-    std::vector<Uint8> file;
+    FILE_BYTES file;
     std::string problem = read_what_the_loader_reads(path, &file);
     if (problem.empty() && !on_sdl12_compat()) {
-        if (const char* hurts = wav_problem(file.data(), file.size())) problem = hurts;
+        if (const char* hurts = wav_problem(file.data, file.size)) problem = hurts;
     }
     if (!problem.empty()) {
         std::fprintf(stderr, "Couldn't load %s: %s\n", path, problem.c_str());
@@ -123,12 +155,12 @@ bool load_sound(const char* path, LOADED_SOUND* sound) {
     SDL_AudioSpec wav_format;
     Uint8* wav = nullptr;
     Uint32 wav_length = 0;
-    SDL_RWops* stream = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
+    SDL_RWops* stream = SDL_RWFromConstMem(file.data, static_cast<int>(file.size));
     if (!SDL_LoadWAV_RW(stream, 1, &wav_format, &wav, &wav_length)) {
         std::fprintf(stderr, "Couldn't load %s: %s\n", path, SDL_GetError());
         return false;
     }
-    file = std::vector<Uint8>();
+    file.release();
     const char* why = nullptr;
     SDL_AudioCVT cvt;
     bool converted = convert_to_device_format(wav_format, wav, wav_length, &cvt, &why);

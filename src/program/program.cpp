@@ -65,9 +65,11 @@ bool open_the_screen(PROGRAM* program) {
     const int width = program->desktop_width, height = program->desktop_height;
     if (open_screen(configuration.fullscreen, configuration.scale, width, height,
                     &program->shown)) {
-        if (configuration.window_of_its_own)
+        // A page's canvas is no window of its own, and fits the page.
+        if (configuration.window_of_its_own) {
             give_task_bars_the_icon(icon_pixels(kIconSide), kIconSide);
-        say_if_larger_than_the_screen(*program);
+            say_if_larger_than_the_screen(*program);
+        }
         return true;
     }
     if (width > 0 && height > 0 && (width < kScreenWidth || height < kScreenHeight))

@@ -43,8 +43,8 @@ bool render_the_tune() {
 
 // Puts the screen's pixels on the canvas. The web's SDL would do it when the screen is unlocked,
 // by copying them into an image of its own first; an image that views them where they are, in
-// the program's memory, spares that copy. The memory never grows in this build, but if it did,
-// its old buffer would be left empty, and the image is made again over the new one.
+// the program's memory, spares that copy. When the memory grows, for a long sound, its old
+// buffer is left empty, and the image is made again over the new one.
 void show_screen(SDL_Surface* screen) {
     EM_ASM(
         {
@@ -59,15 +59,20 @@ void show_screen(SDL_Surface* screen) {
 }
 
 // A frame each time the browser shows one; the page hears of every frame drawn (page.html), of
-// how long it took to draw and show, without the browser's wait for the display, and of the end.
+// how long it took to draw and show, without the browser's wait for the display, and of the end,
+// after which the sound ends too: the page outlives the program, and the browser would play on.
 void run_on_the_web(void* program_pointer) {
     PROGRAM* program = static_cast<PROGRAM*>(program_pointer);
     const double start = emscripten_get_now();
     const bool go_on = run_frame(program);
     show_screen(program->shown.screen);
     const double drawn_ms = emscripten_get_now() - start;
+    if (!go_on) {
+        emscripten_cancel_main_loop();
+        SDL_CloseAudio();
+        end_program(program);
+    }
     EM_ASM({ Module.frameDrawn($0, $1, $2); }, double(program->frames), int(!go_on), drawn_ms);
-    if (!go_on) emscripten_cancel_main_loop();
 }
 
 } // namespace
@@ -102,6 +107,13 @@ void run_frame_loop(PROGRAM* program) {
 }
 
 } // namespace raydemo
+
+// A quit request from the page, as Escape is, for a screen that has no key for it.
+extern "C" EMSCRIPTEN_KEEPALIVE void raydemo_end() {
+    SDL_Event quit = {};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+}
 
 // The capture tool's digest of the frame that the canvas shows: its pixels as the native frame
 // holds them, the bytes blue, green, red and 0, top row first. For the page's tests.
