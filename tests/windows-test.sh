@@ -7,6 +7,7 @@
 #     make-tune renders it there;
 #   - its sound: what PlaySoundA plays through SDL's disk driver, and what it says of files it
 #     cannot load, the native build's;
+#   - raydemo.exe's answers from a Command Prompt, in its console, and led into a file;
 #   - raydemo.exe's sound: a WAV file played again and again, SDL 1.2's conversion of it;
 #   - the demo under Xvfb: a 320 x 240 window, and Escape ends it with status 0; raydemo.exe's
 #     window, titled raydemo, 960 x 720; and the icon and version it carries;
@@ -78,6 +79,39 @@ timeout 300 "$native/capture" --raw 1-3 >"$work/raw.native"
 timeout 300 tools/wine.sh "$windows/capture.exe" --raw 1-3 >"$work/raw.windows"
 check "the capture tool's raw frames under wine are the native ones, byte for byte" \
     cmp "$work/raw.native" "$work/raw.windows"
+
+# raydemo.exe, a GUI program, from a Command Prompt: its lines reach the console of the cmd that
+# started it, run here in a terminal of its own, whose console wine draws with escape codes; and
+# with its output led into a file, they go there. Wine hands a GUI program its parent's console,
+# where Windows hands it none, so this shows that the lines reach a console, not that the program
+# attaches to one; nor can a start from Explorer, with no console, be seen here.
+from_a_console() { # raydemo's arguments, its status, what the console must show
+    local arguments=$1 want_status=$2 want=$3
+    timeout 120 script -qec "$top/tools/wine.sh cmd /c '$(winepath_of "$windows/raydemo.exe")' $arguments" \
+        /dev/null </dev/null >"$work/console" 2>&1
+    local status=$?
+    # Wine's console moves the cursor over each space.
+    sed 's/\x1b\[1C/ /g; s/\x1b\[[0-9;?]*[a-zA-Z]//g' "$work/console" | tr -d '\r' >"$work/console.text"
+    [ "$status" -eq "$want_status" ] && grep -q -F "$want" "$work/console.text" ||
+        { echo "status $status: $(head -c 300 "$work/console.text")"; return 1; }
+}
+winepath_of() { echo "Z:$(realpath "$1" | tr / '\\')"; }
+while IFS='|' read -r arguments want_status want; do
+    check "raydemo.exe $arguments, from a Command Prompt, answers in its console" \
+        from_a_console "$arguments" "$want_status" "$want"
+done <<'CASES'
+--help|0|usage: raydemo [--fullscreen]
+--version|0|raydemo 1.
+-x|2|raydemo: unknown option -x
+CASES
+led_away() {
+    timeout 60 tools/wine.sh "$windows/raydemo.exe" --help >"$work/help.txt" 2>&1 &&
+        grep -q "^usage: raydemo" "$work/help.txt" &&
+        ! timeout 60 tools/wine.sh "$windows/raydemo.exe" --version >/dev/full 2>"$work/said" &&
+        grep -q "^raydemo: cannot write the version to standard output: No space left" "$work/said" ||
+        { echo "$(head -c 300 "$work/help.txt") $(cat "$work/said")"; return 1; }
+}
+check "raydemo.exe --help led into a file writes there, and --version into a full disk says so" led_away
 
 mkdir -p "$work/sound.native" "$work/sound.windows"
 (cd "$work/sound.native" && timeout 300 "$top/$native/tests/sound-bytes" . >played 2>said)

@@ -39,7 +39,8 @@ void attach_to_parents_console() {
     const bool output = leads_somewhere(STD_OUTPUT_HANDLE),
                error = leads_somewhere(STD_ERROR_HANDLE);
     if ((output && error) || !AttachConsole(ATTACH_PARENT_PROCESS)) return;
-    if (!output && std::freopen("CONOUT$", "w", stdout)) std::setvbuf(stdout, nullptr, _IONBF, 0);
+    // Standard output is sent on its way where it is written; standard error goes at once.
+    if (!output) std::freopen("CONOUT$", "w", stdout);
     if (!error && std::freopen("CONOUT$", "w", stderr)) std::setvbuf(stderr, nullptr, _IONBF, 0);
 }
 
