@@ -2,7 +2,9 @@
 """The docs say only what is so, as far as a program can tell: in README.md and docs/, every path in
 backticks names a file or folder of the tree, or a file that the build scripts write, every test
 named is one that ctest runs, and every option given to the capture tool or the benchmark is one
-that it takes.
+that it takes; each number that the docs give of a limit is the one in the code; the lines that
+the loader prints are in the docs and the manual page; the packages that setup.md says the demo
+command installs are those that it installs; and the tree is laid out as the README says.
 
 usage: docs-test.py SOURCE_DIR BUILD_DIR CAPTURE BENCHMARK
 """
@@ -125,6 +127,64 @@ for doc, text in texts.items():
                         break
                     if option.startswith("--") and option not in tools[tool]:
                         failures.append(f"{doc}: {tool} takes no option {option}: {command.strip()}")
+
+
+
+def read(path):
+    return open(os.path.join(source, path), encoding="utf-8").read()
+
+
+# Each number a doc gives of a limit, and where the code sets it: the doc's words, with the number
+# caught, and the code's.
+NUMBER_WORDS = {"a million": "1000000", "1 GiB": "1073741824"}
+limits = [
+    ("docs/running.md", r"N from 1 to (\d+)", "src/program/screen.h", r"kLargestScale = (\d+)"),
+    ("docs/running.md", r"multiple of 320 x 240, up to (\d+)", "src/program/screen.h",
+     r"kLargestWindowScale = (\d+)"),
+    ("docs/running.md", r"in its first (\d+) flips", "src/program/pacer.cpp", r"kWatched = (\d+)"),
+    ("docs/running.md", r"at (\d+) frames a second", "src/program/program.cpp",
+     r"kFramesPerSecond = (\d+)"),
+    ("docs/running.md", r"terminal of up\s+to (a million) characters", "src/desktop/system.cpp",
+     r"kLargestTerminal = (\d+ \* \d+)"),
+    ("docs/web.md", r"up to (1 GiB)", "src/web/CMakeLists.txt", r"-sMAXIMUM_MEMORY=(\d+)"),
+]
+for doc, doc_words, code, code_words in limits:
+    said, set_ = re.search(doc_words, read(doc)), re.search(code_words, read(code))
+    if not said or not set_:
+        failures.append(f"{doc} or {code} no longer gives the limit {doc_words!r}")
+        continue
+    said_value = NUMBER_WORDS.get(said.group(1), said.group(1))
+    set_value = str(eval(set_.group(1), {}))  # a product of whole numbers at most
+    if said_value != set_value:
+        failures.append(f"{doc} says {said.group(0)!r}, and {code} sets {set_.group(0)!r}")
+
+# The loader's lines, which a person meets, in the docs that say what they mean.
+loader_lines = set(re.findall(r'"(Couldn\'t [a-z]+) %s', read("src/audio/play_sound.cpp")))
+if len(loader_lines) < 2:
+    failures.append("src/audio/play_sound.cpp prints no \"Couldn't load\" or \"Couldn't convert\"")
+for line in sorted(loader_lines):
+    for doc in ("docs/running.md", "packaging/raydemo.6"):
+        if line not in read(doc).replace("\\(dq", ""):
+            failures.append(f"{doc} never says what \"{line} FILE\" means")
+
+# What setup.md says the demo command installs, against the demo group of install-deps.sh.
+group = re.search(r"^demo=\(([^)]*)\)", read("tools/install-deps.sh"), re.M).group(1).split()
+demo_row = next(line for line in read("docs/setup.md").splitlines()
+                if line.startswith("| `bash tools/run-demo.sh`"))
+for package in re.findall(r"`([a-z0-9][a-z0-9.+-]*)`", demo_row.split("|")[2]):
+    if package not in group:
+        failures.append(f"docs/setup.md says the demo command installs {package}, which "
+                        "tools/install-deps.sh's demo group does not hold")
+
+# The layout that the README gives: every CMake file says in its first line what it holds, and
+# C++ sources are named with underscores.
+for path in tracked:
+    name = os.path.basename(path)
+    if name == "CMakeLists.txt" or name.endswith(".cmake"):
+        if not read(path).startswith("# "):
+            failures.append(f"{path} does not say in its first line what it holds")
+    if name.endswith((".cpp", ".h")) and "-" in name and not path.startswith("src/web/sdl12"):
+        failures.append(f"{path}: a C++ source named with a hyphen")
 
 for failure in failures:
     print("FAIL:", failure)

@@ -2,7 +2,8 @@
 # The test command: installs what is missing, then builds and runs every test, in parts:
 #   1. the release build that the demo command builds, on the classic SDL 1.2;
 #   2. the same build's whole suite again on sdl12-compat, the SDL 1.2 built on SDL 2;
-#   3. everything built with AddressSanitizer and UndefinedBehaviorSanitizer;
+#   3. everything built with AddressSanitizer and UndefinedBehaviorSanitizer, and the audio slot's
+#      tests so built again on sdl12-compat;
 #   4. the tests that run threads (the fast frame's and the audio loader's) with ThreadSanitizer;
 #   5. a Clang build, for Clang's warnings, with its unit and frame tests;
 #   6. the web build, its frames under node and its page in headless Chromium;
@@ -61,6 +62,9 @@ part "tests on sdl12-compat ($compat)" 20 \
 part "address and undefined-behaviour sanitizer build" 30 sh -c "$(build asan build/asan)"
 part "tests with address and undefined-behaviour sanitizers" 30 \
     "${ctest[@]}" build/asan
+part "the audio slot's tests with those sanitizers on sdl12-compat, whose loader is SDL 2's" 15 \
+    env LD_LIBRARY_PATH="$compat${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" \
+    "${ctest[@]}" build/asan -R '^(AUDIO\.|wav_fuzz$)'
 part "thread sanitizer build" 30 sh -c "$(build tsan build/tsan)"
 part "tests that run threads, with thread sanitizer" 30 \
     "${ctest[@]}" build/tsan -L thread
