@@ -76,6 +76,41 @@ for run in 1 2 3; do
     check "run $run: raydemo ends when its X server is killed" lost_display raydemo "$raydemo"
 done
 
+# The X server killed in the program's first moments, while SDL opens the display and the window:
+# on the classic library, one line and status 1 whenever it goes. sdl12-compat crashes inside
+# Mesa's GLX at some of these moments, which docs/running.md tells, so they are not run there.
+early_loss() { # the name it says its lines with, the delay in seconds, command...
+    local name=$1 delay=$2
+    shift 2
+    rm -f "$work/display"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset 3>"$work/display" >/dev/null 2>&1 &
+    server=$!
+    poll 300 is_up || { echo "Xvfb did not start in 30 seconds"; stop_both; return 1; }
+    display=:$(cat "$work/display")
+    DISPLAY=$display SDL_AUDIODRIVER=dummy "$@" >/dev/null 2>"$work/err" &
+    program=$!
+    sleep "$delay"
+    kill "$server"
+    wait "$server" 2>/dev/null
+    server=
+    poll 200 has_ended || { echo "still running 20 seconds after its display went"; stop_both; return 1; }
+    wait "$program"
+    local status=$?
+    program=
+    [ "$status" -eq 1 ] && [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q "^$name: " "$work/err" ||
+        { echo "status $status, standard error: $(head -c 300 "$work/err")"; return 1; }
+}
+if grep -q sdl12-compat <<<"${LD_LIBRARY_PATH:-}"; then
+    echo "display: the X server is not killed in the first moments on sdl12-compat (docs/running.md)"
+else
+    for delay in 0 0.01 0.02 0.03 0.05; do
+        check "the raw program, its X server killed after $delay s: one line and status 1" \
+            early_loss "$(basename "$demo")" "$delay" "$demo"
+        check "raydemo, its X server killed after $delay s: one line and status 1" \
+            early_loss raydemo "$delay" "$raydemo" --silent
+    done
+fi
+
 # A display number that no server has, nor a lock file or a socket, in a file or abstract, at
 # this moment: drawn at random far above the numbers that servers take first, as another run's
 # xvfb-run -a does from 99.

@@ -414,5 +414,36 @@ done <<'CASES'
 800x600|960x720|raydemo: the 960x720 window of --scale 3 is larger than the 800x600 screen|--scale 3
 CASES
 
+# A screen smaller than the picture: the window opens, larger than it, and says so; fullscreen
+# cannot be had, which is said as such, not blamed on the X server.
+small_screen() { # raydemo's arguments, its status, what it must say
+    local arguments=$1 want_status=$2 want=$3
+    rm -f "$work/display" "$work/err"
+    Xvfb -displayfd 3 -screen 0 200x150x24 -noreset 3>"$work/display" >/dev/null 2>&1 &
+    local server=$!
+    pids+=("$server")
+    poll 300 test -s "$work/display" || { echo "Xvfb did not start"; return 1; }
+    # shellcheck disable=SC2086 # the arguments, split
+    DISPLAY=:$(cat "$work/display") SDL_AUDIODRIVER=dummy timeout 120 "$raydemo" --silent \
+        $arguments >/dev/null 2>"$work/err" </dev/null &
+    local pid=$!
+    pids+=("$pid")
+    said_or_ended() { [ -s "$work/err" ] || ! kill -0 "$pid" 2>/dev/null; }
+    poll 300 said_or_ended
+    kill -TERM "$pid" 2>/dev/null
+    wait "$pid"
+    local status=$?
+    kill "$server"
+    [ "$status" -eq "$want_status" ] && [ "$(cat "$work/err")" = "$want" ] ||
+        { echo "status $status: $(head -c 300 "$work/err")"; return 1; }
+}
+while IFS='|' read -r arguments want_status want; do
+    check "on a 200 x 150 screen, raydemo $arguments: status $want_status, '$want'" \
+        small_screen "$arguments" "$want_status" "$want"
+done <<'CASES'
+|0|raydemo: the 320x240 window is larger than the 200x150 screen
+--fullscreen|1|raydemo: cannot go fullscreen: the screen is 200x150, smaller than the 320x240 picture
+CASES
+
 echo "raydemo: $failures failed"
 [ "$failures" -eq 0 ]

@@ -81,16 +81,18 @@ void give_task_bars_the_icon(const std::vector<std::uint32_t>& pixels, int side)
     dlclose(xlib);
 }
 
-// Xlib only if SDL has loaded it, as both SDL 1.2 libraries do for a window on X11.
+// Xlib where a display is named, loaded here as both SDL 1.2 libraries load it for a window on
+// X11, and kept: so the handler is in place while SDL opens the display, which the classic
+// library's handler hands on to; otherwise only if SDL has loaded it.
 void end_when_display_lost(const char* program) {
     program_name = program;
-    void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    const char* display = std::getenv("DISPLAY");
+    void* xlib = dlopen("libX11.so.6", RTLD_LAZY | (display && *display ? 0 : RTLD_NOLOAD));
     if (!xlib) return;
     using IO_ERROR_HANDLER = int (*)(void* display);
     using SET_HANDLER = IO_ERROR_HANDLER (*)(IO_ERROR_HANDLER);
     if (auto set_handler = reinterpret_cast<SET_HANDLER>(dlsym(xlib, "XSetIOErrorHandler")))
         set_handler(display_lost);
-    dlclose(xlib);
 }
 
 } // namespace raydemo

@@ -56,7 +56,8 @@ std::string silent_x_display();
 void give_task_bars_the_icon(const std::vector<std::uint32_t>& pixels, int side);
 
 // Makes the program end at once when its display goes away under it, saying so in one line on
-// standard error after `program`, with status 1: called once SDL's video has started.
+// standard error after `program`, with status 1: called before SDL's video starts, and again once
+// it has.
 void end_when_display_lost(const char* program);
 
 // Whether the pixels of `surface` may only be written while it is locked.

@@ -38,15 +38,19 @@ void say_no_sound(const char* program, const std::string& audio_failure) {
         std::fprintf(stderr, "%s: no sound: %s\n", program, audio_failure.c_str());
 }
 
-// A window asked for by its scale opens as asked, larger than the screen or not.
+// A window asked for by its scale opens as asked, larger than the screen or not, as does the
+// smallest on a screen smaller than the picture.
 void say_if_larger_than_the_screen(const PROGRAM& program) {
     const SCREEN& shown = program.shown;
     const int width = program.desktop_width, height = program.desktop_height;
     if (shown.fullscreen || width <= 0 || height <= 0 ||
         (shown.screen->w <= width && shown.screen->h <= height))
         return;
-    std::fprintf(stderr, "%s: the %dx%d window of --scale %d is larger than the %dx%d screen\n",
-                 program.configuration.name, shown.screen->w, shown.screen->h, shown.scale, width,
+    const std::string asked = program.configuration.scale
+                                  ? " of --scale " + std::to_string(program.configuration.scale)
+                                  : "";
+    std::fprintf(stderr, "%s: the %dx%d window%s is larger than the %dx%d screen\n",
+                 program.configuration.name, shown.screen->w, shown.screen->h, asked.c_str(), width,
                  height);
 }
 
@@ -139,7 +143,9 @@ void say_video_failed(const char* program, const std::string& what) {
 
 bool start_sdl(const char* program, std::string* audio_failure) {
     // Some SDLs fail to start both when only the audio fails, and the picture needs only the video.
+    // A display that goes while SDL opens it is said as one that goes later.
     audio_failure->clear();
+    end_when_display_lost(program);
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0) {
         *audio_failure = std::string("cannot start SDL audio: ") + SDL_GetError();
         SDL_Quit();
@@ -149,7 +155,8 @@ bool start_sdl(const char* program, std::string* audio_failure) {
         }
     }
     std::atexit(SDL_Quit);
-    // From here on: the window may be shown while SDL_SetVideoMode is still at work.
+    // Again, for an Xlib that SDL has loaded where no display was named: the window may be shown
+    // while SDL_SetVideoMode is still at work.
     end_when_display_lost(program);
     return true;
 }
