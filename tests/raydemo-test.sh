@@ -383,10 +383,14 @@ window_test() { # screen, the window wanted, what it must say or -, raydemo's ar
     [ "$title" = raydemo ] || { echo "title '$title'"; return 1; }
     grep -q '"raydemo"' <<<"$class" || { echo "class $class"; return 1; }
     # The icon that task bars read: 32 x 32, then a pixel a value, of a picture and not a blank.
-    icon=$(xprop -id "$window" -f _NET_WM_ICON 32c '=$0+' _NET_WM_ICON | sed 's/^[^=]*=//' | tr -d ' ' | tr ',' '\n')
-    [ "$(head -n 2 <<<"$icon" | tr '\n' ' ')" = "32 32 " ] && [ "$(wc -l <<<"$icon")" -eq 1026 ] &&
-        [ "$(tail -n +3 <<<"$icon" | sort -u | wc -l)" -gt 100 ] ||
-        { echo "no 32 x 32 _NET_WM_ICON: $(head -c 100 <<<"$icon")"; return 1; }
+    # It is set once the window is there.
+    has_icon() {
+        icon=$(xprop -id "$window" -f _NET_WM_ICON 32c '=$0+' _NET_WM_ICON | sed 's/^[^=]*=//' |
+            tr -d ' ' | tr ',' '\n')
+        [ "$(head -n 2 <<<"$icon" | tr '\n' ' ')" = "32 32 " ] && [ "$(wc -l <<<"$icon")" -eq 1026 ] &&
+            [ "$(tail -n +3 <<<"$icon" | sort -u | wc -l)" -gt 100 ]
+    }
+    poll 100 has_icon || { echo "no 32 x 32 _NET_WM_ICON: $(head -c 100 <<<"$icon")"; return 1; }
     xdotool key --window "$window" F11 2>/dev/null
     poll 100 is_size "$screen" || { echo "F11: not fullscreen: $(size)"; return 1; }
     xdotool key --window "$window" alt+Return 2>/dev/null

@@ -23,6 +23,17 @@ std::string sdl_error_with(int system_error) {
     return text;
 }
 
+// Why the C library cannot open the file either, as its errno, where SDL's own opening leaves
+// none, as on Windows, where SDL opens files with the system's calls.
+int why_it_cannot_be_opened(const char* path) {
+    errno = 0;
+    if (std::FILE* file = std::fopen(path, "rb")) {
+        std::fclose(file);
+        return 0;
+    }
+    return errno;
+}
+
 // Why a file whose chunks claim `wanted` bytes cannot be loaded: a file too short for them is cut
 // off, and one long enough, or a stream, holds more than SDL 1.2 counts in an int. SDL 1.2's own
 // streams cannot tell the size of a file beyond 2 GB.
@@ -74,7 +85,7 @@ struct FILE_BYTES {
 std::string read_what_the_loader_reads(const char* path, FILE_BYTES* file) {
     errno = 0;
     SDL_RWops* stream = SDL_RWFromFile(path, "rb");
-    if (!stream) return sdl_error_with(errno);
+    if (!stream) return sdl_error_with(errno ? errno : why_it_cannot_be_opened(path));
     const WAV_LOADER loader = on_sdl12_compat() ? kSdl2Loader : kClassicLoader;
     // SDL reports a failed read only through its error text.
     SDL_ClearError();

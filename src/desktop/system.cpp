@@ -35,10 +35,10 @@ void prepare_process() {
         if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) open("/dev/null", fd ? O_WRONLY : O_RDONLY);
     }
     // An interrupt, a termination signal or a hang-up, which comes when the terminal that started
-    // the program closes, is a quit request. SDL makes one of them itself, but
-    // only of a signal that it finds unhandled as it starts: its terminal driver, libcaca, starts
-    // after it and takes them for ncurses, which ends the program with status 1. A signal that the
-    // process was started to ignore stays ignored.
+    // the program closes, is a quit request. SDL makes one of the first two itself, but only of a
+    // signal that it finds unhandled as it starts: its terminal driver, libcaca, starts after it
+    // and takes them for ncurses, which ends the program with status 1. A signal that the process
+    // was started to ignore stays ignored.
     struct sigaction action = {};
     action.sa_handler = on_quit_signal;
     sigemptyset(&action.sa_mask);
@@ -63,10 +63,6 @@ namespace {
 void set_unless_set(const char* name, const char* setting) {
     if (!SDL_getenv(name)) SDL_putenv(const_cast<char*>(setting));
 }
-
-} // namespace
-
-namespace {
 
 bool named(const char* name) {
     const char* value = SDL_getenv(name);
