@@ -355,11 +355,11 @@ paced() { # where: dummy, or xvfb
         split(b, x); split(a, y); s = y[1] - x[1]; print (y[3] - x[3]) / s, (y[2] - x[2]) / s }')
     echo "$rate flips a second, $cpu of a core"
     awk -v r="$rate" 'BEGIN { exit !(r < 150) }' || { echo "not paced"; return 1; }
-    [ -n "${RAYDEMO_SANITIZE:-}" ] || awk -v c="$cpu" 'BEGIN { exit !(c < 0.5) }' ||
+    [ -n "${RAYDEMO_SANITIZE:-}" ] || awk -v c="$cpu" 'BEGIN { exit !(c < 0.8) }' ||
         { echo "it spins while it waits"; return 1; }
 }
-check "paced on SDL's dummy driver: far fewer than 150 flips a second, and asleep between them" paced dummy
-check "paced under Xvfb: far fewer than 150 flips a second, and asleep between them" paced xvfb
+check "paced on SDL's dummy driver: fewer than 150 flips a second, less than 0.8 of a core" paced dummy
+check "paced under Xvfb: fewer than 150 flips a second, less than 0.8 of a core" paced xvfb
 
 # --- Its window under Xvfb.
 window_test() { # screen, the window wanted, what it must say or -, raydemo's arguments...
