@@ -30,6 +30,7 @@ is_up() { [ -s "$work/display" ]; }
 lost_display() { # the name it says its lines with, command...
     local name=$1
     shift
+    rm -f "$work/display" # the last server's number, which may still be going
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset 3>"$work/display" >/dev/null 2>&1 &
     server=$!
     if ! poll 300 is_up; then

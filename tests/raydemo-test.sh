@@ -326,6 +326,7 @@ check "with neither a display nor a terminal, one line and status 1" nowhere
 paced() { # where: dummy, or xvfb
     local display= driver=dummy
     if [ "$1" = xvfb ]; then
+        rm -f "$work/display" # the last server's number, which may still be going
         Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset 3>"$work/display" >/dev/null 2>&1 &
         pids+=("$!")
         local server=$!
@@ -365,6 +366,7 @@ check "paced under Xvfb: fewer than 150 flips a second, less than 0.8 of a core"
 window_test() { # screen, the window wanted, what it must say or -, raydemo's arguments...
     local screen=$1 want=$2 line=$3
     shift 3
+    rm -f "$work/display" # the last server's number, which may still be going
     Xvfb -displayfd 3 -screen 0 "${screen}x24" -noreset 3>"$work/display" >/dev/null 2>&1 &
     local server=$!
     pids+=("$server")
