@@ -1,18 +1,25 @@
 #!/usr/bin/env bash
 # raydemo as a person runs it, on the SDL 1.2 that the environment loads:
-#   - its options, each wrong one named in one line with status 2;
+#   - its options as people type them, each wrong one named in one line with status 2, and its
+#     help and version, lost, said in one line with status 1;
 #   - the demo's tune with no file, its own bytes again and again; --silent, silence; a tune that
 #     is missing said in one line;
 #   - a WAV file played again and again: the bytes the mixing callback hands SDL are SDL 1.2's
 #     conversion of the file, whole and then again from its start, with no gap, on this library;
 #     on the classic library the disk driver's file holds the same bytes, and on sdl12-compat,
 #     which resamples the stream for SDL 2's device, the sound there is as loud as the file's;
-#   - a file that cannot be loaded said once, and the picture going on;
+#   - a file that cannot be loaded said once, and the picture going on; no sound said once;
+#   - files that come slowly or never, which hold up neither the frames nor SIGTERM or SIGHUP;
+#   - every event waiting taken before the next frame;
 #   - at scales 1, 2 and 3, every block of a flipped screen one pixel of the demo's frame;
-#   - without a display, drawn in a terminal and ended by SIGTERM with status 0, or with no
-#     terminal either, one line and status 1;
-#   - under Xvfb: its window titled raydemo, of the class raydemo, 960 x 720 on 1280 x 1024 and
-#     640 x 480 on 800 x 600, fullscreen with F11 and back, and Escape ending it with status 0.
+#   - without a display, drawn in a terminal and ended by SIGTERM with status 0, a terminal too
+#     large refused, or with no terminal either, one line and status 1;
+#   - paced, on the dummy driver and under Xvfb: far fewer flips than an unpaced program, and far
+#     less CPU than one that spins;
+#   - under Xvfb: its window titled raydemo, of the class raydemo, with the icon that task bars
+#     read, 960 x 720 on 1280 x 1024 and 640 x 480 on 800 x 600, fullscreen with F11 and back
+#     with Alt+Enter, and Escape ending it with status 0; a window larger than the screen, and a
+#     screen smaller than the picture, said as such.
 # usage: raydemo-test.sh RAYDEMO FLIP_SHIM MIX_SHIM CAPTURE CONVERT_WAV VERSION
 set -u
 raydemo=$1 flip_shim=$2 mix_shim=$3 capture=$4 convert_wav=$5 version=$6
