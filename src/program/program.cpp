@@ -95,6 +95,7 @@ void toggle_fullscreen(PROGRAM* program) {
                  shown->fullscreen ? "leave fullscreen" : "go fullscreen", SDL_GetError());
     if (open_screen(shown->fullscreen, scale, width, height, shown)) return;
     say_video_failed(name, "cannot open its window again");
+    abandon_sound_load(); // before the exit handlers close the device
     std::exit(1);
 }
 
