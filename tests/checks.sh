@@ -25,3 +25,14 @@ poll() { # tenths, command...
     done
     return 1
 }
+
+# Starts Xvfb with a screen of SIZE on a display that it chooses, which writes its number into
+# FILE; sets `server` to its process and `display` to its name. The file is emptied first: a
+# server that was stopped a moment ago may still be going, and its number is not this one's.
+start_xvfb() { # size as WIDTHxHEIGHT, the file for its number
+    rm -f "$2"
+    Xvfb -displayfd 3 -screen 0 "${1}x24" -noreset 3>"$2" >/dev/null 2>&1 &
+    server=$!
+    poll 300 test -s "$2" || { echo "Xvfb did not start in 30 seconds"; return 1; }
+    display=:$(cat "$2")
+}

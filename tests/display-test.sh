@@ -24,21 +24,12 @@ source "$(dirname "$0")/checks.sh"
 
 has_window() { DISPLAY=$display xdotool search --onlyvisible --pid "$program" >/dev/null 2>&1; }
 has_ended() { ! kill -0 "$program" 2>/dev/null; }
-is_up() { [ -s "$work/display" ]; }
 
 # Starts the program on a new Xvfb, waits for its window, kills the server and says how it ended.
 lost_display() { # the name it says its lines with, command...
     local name=$1
     shift
-    rm -f "$work/display" # the last server's number, which may still be going
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset 3>"$work/display" >/dev/null 2>&1 &
-    server=$!
-    if ! poll 300 is_up; then
-        echo "Xvfb did not start in 30 seconds"
-        stop_both
-        return 1
-    fi
-    display=:$(cat "$work/display")
+    start_xvfb 1280x1024 "$work/display" || { stop_both; return 1; }
     DISPLAY=$display SDL_AUDIODRIVER=dummy "$@" >/dev/null 2>"$work/err" &
     program=$!
     if ! poll 300 has_window; then
@@ -66,7 +57,6 @@ lost_display() { # the name it says its lines with, command...
     wait "$program"
     local status=$?
     program=
-    rm -f "$work/display"
     [ "$status" -ne 0 ] || { echo "status 0"; return 1; }
     tail -n 1 "$work/err" | grep -q "^$name: lost the display $display: " ||
         { echo "status $status, standard error: $(cat "$work/err")"; return 1; }
@@ -83,11 +73,7 @@ done
 early_loss() { # the name it says its lines with, the delay in seconds, command...
     local name=$1 delay=$2
     shift 2
-    rm -f "$work/display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset 3>"$work/display" >/dev/null 2>&1 &
-    server=$!
-    poll 300 is_up || { echo "Xvfb did not start in 30 seconds"; stop_both; return 1; }
-    display=:$(cat "$work/display")
+    start_xvfb 1280x1024 "$work/display" || { stop_both; return 1; }
     DISPLAY=$display SDL_AUDIODRIVER=dummy "$@" >/dev/null 2>"$work/err" &
     program=$!
     sleep "$delay"

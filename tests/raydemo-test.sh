@@ -331,14 +331,11 @@ check "with neither a display nor a terminal, one line and status 1" nowhere
 # a second) or spins while it waits (a core and more). Sanitized builds take many times the CPU
 # for each frame, and their CPU is not held to the bound.
 paced() { # where: dummy, or xvfb
-    local display= driver=dummy
+    local display= driver=dummy server=
     if [ "$1" = xvfb ]; then
-        rm -f "$work/display" # the last server's number, which may still be going
-        Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset 3>"$work/display" >/dev/null 2>&1 &
-        pids+=("$!")
-        local server=$!
-        poll 300 test -s "$work/display" || { echo "Xvfb did not start"; return 1; }
-        display=:$(cat "$work/display") driver=x11
+        start_xvfb 1280x1024 "$work/display" || return 1
+        pids+=("$server")
+        driver=x11
     fi
     rm -f "$work/flips"
     env ${display:+DISPLAY=$display} SDL_VIDEODRIVER=$driver \
@@ -373,12 +370,10 @@ check "paced under Xvfb: fewer than 150 flips a second, less than 0.8 of a core"
 window_test() { # screen, the window wanted, what it must say or -, raydemo's arguments...
     local screen=$1 want=$2 line=$3
     shift 3
-    rm -f "$work/display" # the last server's number, which may still be going
-    Xvfb -displayfd 3 -screen 0 "${screen}x24" -noreset 3>"$work/display" >/dev/null 2>&1 &
-    local server=$!
+    local server display
+    start_xvfb "$screen" "$work/display" || return 1
     pids+=("$server")
-    poll 300 test -s "$work/display" || { echo "Xvfb did not start"; return 1; }
-    export DISPLAY=:$(cat "$work/display")
+    export DISPLAY=$display
     SDL_AUDIODRIVER=dummy "$raydemo" "$@" >/dev/null 2>"$work/err" </dev/null &
     local pid=$! window=
     pids+=("$pid")
@@ -431,13 +426,12 @@ CASES
 # cannot be had, which is said as such, not blamed on the X server.
 small_screen() { # raydemo's arguments, its status, what it must say
     local arguments=$1 want_status=$2 want=$3
-    rm -f "$work/display" "$work/err"
-    Xvfb -displayfd 3 -screen 0 200x150x24 -noreset 3>"$work/display" >/dev/null 2>&1 &
-    local server=$!
+    local server display
+    rm -f "$work/err"
+    start_xvfb 200x150 "$work/display" || return 1
     pids+=("$server")
-    poll 300 test -s "$work/display" || { echo "Xvfb did not start"; return 1; }
     # shellcheck disable=SC2086 # the arguments, split
-    DISPLAY=:$(cat "$work/display") SDL_AUDIODRIVER=dummy timeout 120 "$raydemo" --silent \
+    DISPLAY=$display SDL_AUDIODRIVER=dummy timeout 120 "$raydemo" --silent \
         $arguments >/dev/null 2>"$work/err" </dev/null &
     local pid=$!
     pids+=("$pid")
