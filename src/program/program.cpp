@@ -148,12 +148,14 @@ bool start_sdl(const char* program, std::string* audio_failure) {
     audio_failure->clear();
     end_when_display_lost(program);
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0) {
-        *audio_failure = std::string("cannot start SDL audio: ") + SDL_GetError();
         SDL_Quit();
         if (SDL_Init(SDL_INIT_VIDEO) < 0) {
             say_video_failed(program, "cannot start SDL video");
             return false;
         }
+        // The audio on its own, for its own reason: the first failure may have been the video's.
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0)
+            *audio_failure = std::string("cannot start SDL audio: ") + SDL_GetError();
     }
     std::atexit(SDL_Quit);
     // Again, for an Xlib that SDL has loaded where no display was named: the window may be shown
@@ -167,7 +169,7 @@ bool start_program(const CONFIGURATION& configuration, PROGRAM* program) {
     program->configuration = configuration;
     const char* name = configuration.name;
     if (!prepare_video(name, configuration.window_of_its_own)) return false;
-    // Why there is no sound is said once the screen is open: the reason given may be the video's.
+    // Why there is no sound is said once the screen is open, after any line about the video.
     std::string audio_failure;
     if (!start_sdl(name, &audio_failure)) return false;
     // The demo as it was made runs on in silence without a word.
